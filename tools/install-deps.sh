@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the launcher need,
+# asking apt-get only for those that are missing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config
+  llvm                       # llvm-rc, the resource compiler
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libcairo2-dev libpango1.0-dev
+  fonts-dejavu-core fonts-wqy-microhei
+  libtinyxml2-dev            # manifest checks in the resource tests
+  libcpp-httplib-dev         # the demo operator site and the end-to-end tests' server
+  libgtk-3-dev libwebkit2gtk-4.1-dev
+  xvfb xauth xdotool imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
