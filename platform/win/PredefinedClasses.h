@@ -1,0 +1,10 @@
+// The system's own window classes: the dialog class "#32770" (WC_DIALOG),
+// "Button" and "Static". Registered into each window system when it is
+// installed.
+#pragma once
+
+namespace win {
+
+void RegisterPredefinedClasses();
+
+}  // namespace win
