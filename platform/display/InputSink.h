@@ -1,0 +1,52 @@
+// What a presenter calls back into: the user's input and what the user did to
+// a window through a window manager. The window system implements it; every
+// call happens on the one thread of the process.
+#pragma once
+
+#include "platform/display/Presenter.h"
+
+#include <cstdint>
+
+namespace display {
+
+enum class MouseButton { None, Left, Right, Middle };
+
+struct InputEvent {
+    enum class Kind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp };
+    Kind kind = Kind::MouseMove;
+    Point screen{};                         // mouse events: screen coordinates
+    MouseButton button = MouseButton::None; // ButtonDown/ButtonUp
+    int virtualKey = 0;                     // KeyDown/KeyUp: a VK_ value (VK_LCONTROL, VK_F5, 'A'...)
+};
+
+class InputSink {
+public:
+    virtual ~InputSink() = default;
+
+    // Input for the window system to route: hit testing, capture and focus
+    // pick the window, and the result is queued as an input message. Key
+    // and button state (GetAsyncKeyState) follow immediately.
+    virtual void Input(const InputEvent& event) = 0;
+
+    // Input that a foreign view inside the child window `target` (a web view)
+    // received directly: the window system updates the input state, builds
+    // the MSG it would have queued for `target` and runs the installed message
+    // filter on it at once. True: consumed, the view must not see the event.
+    // False: not consumed (also when no filter is installed or `target` is
+    // not a window), the event goes on into the view.
+    [[nodiscard]] virtual bool FilterForeignInput(WindowId target, const InputEvent& event) = 0;
+
+    // What the user did through a window manager.
+    virtual void UserMovedWindow(WindowId id, Point topLeft) = 0;
+    virtual void UserResizedWindow(WindowId id, const Rect& screenRect) = 0;
+    virtual void UserMinimizedWindow(WindowId id) = 0;
+    virtual void UserRestoredWindow(WindowId id) = 0;
+    virtual void UserClosedWindow(WindowId id) = 0;        // posts WM_SYSCOMMAND SC_CLOSE
+    virtual void UserActivatedWindow(WindowId id) = 0;
+    // The user picked an item of the window's system menu: WM_SYSCOMMAND `id`.
+    virtual void ChooseSystemMenuItem(WindowId window, unsigned commandId) = 0;
+    // An interactive move or size the presenter ran (MoveHandling::ByPresenter) is over.
+    virtual void InteractiveMoveEnded(WindowId id) = 0;
+};
+
+}  // namespace display
