@@ -1,0 +1,122 @@
+// The demo operator site: serves a folder of pages on a loopback address and
+// logs one line per request, so that a person can try the launcher without an
+// operator and the end-to-end tests can tell which navigations reached the
+// server (a cancelled navigation never does).
+//
+// Usage: varnek_demo_server [--port N] [--root DIR] [--log FILE]
+//   --port 0 picks a free port. The first line on standard output is always
+//   "listening on http://127.0.0.1:<port>/"; request lines follow there, or in
+//   FILE when --log is given.
+#include <httplib.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+struct Options {
+    int port = 8808;
+    std::string root = VARNEK_DEMO_SITE_DIR;
+    std::string log;
+};
+
+std::optional<int> ParsePort(std::string_view text)
+{
+    int port = -1;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (ec != std::errc{} || end != text.data() + text.size() || port < 0 || port > 65535)
+        return std::nullopt;
+    return port;
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (i + 1 >= argc)
+            return std::nullopt;
+        const std::string_view value = argv[++i];
+        if (arg == "--port") {
+            const auto port = ParsePort(value);
+            if (!port)
+                return std::nullopt;
+            options.port = *port;
+        } else if (arg == "--root") {
+            options.root = value;
+        } else if (arg == "--log") {
+            options.log = value;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+// Percent-escapes control characters and spaces, so that every request is
+// exactly one log line whatever its target holds.
+std::string LogSafe(std::string_view text)
+{
+    std::string out;
+    for (const unsigned char c : text) {
+        if (c <= 0x20 || c == 0x7f) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const auto options = ParseOptions(argc, argv);
+    if (!options) {
+        std::fprintf(stderr, "usage: %s [--port N] [--root DIR] [--log FILE]\n", argv[0]);
+        return 2;
+    }
+
+    std::FILE* log = stdout;
+    if (!options->log.empty()) {
+        log = std::fopen(options->log.c_str(), "a");
+        if (!log) {
+            std::fprintf(stderr, "cannot open log %s: %s\n", options->log.c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
+
+    httplib::Server server;
+    server.set_file_extension_and_mimetype_mapping("shtml", "text/html; charset=utf-8");
+    server.set_file_extension_and_mimetype_mapping("html", "text/html; charset=utf-8");
+    if (!server.set_mount_point("/", options->root)) {
+        std::fprintf(stderr, "no site folder at %s\n", options->root.c_str());
+        return 1;
+    }
+
+    // The game page reports each key and click it receives here; answering
+    // with no content keeps the page where it is.
+    server.Get("/game/report", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+
+    server.set_logger([log](const httplib::Request& req, const httplib::Response& res) {
+        std::fprintf(log, "%s %s %d\n", LogSafe(req.method).c_str(), LogSafe(req.target).c_str(), res.status);
+        std::fflush(log);
+    });
+
+    const int port = options->port == 0 ? server.bind_to_any_port("127.0.0.1")
+                                        : (server.bind_to_port("127.0.0.1", options->port) ? options->port : -1);
+    if (port < 0) {
+        std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", options->port);
+        return 1;
+    }
+    std::printf("listening on http://127.0.0.1:%d/\n", port);
+    std::fflush(stdout);
+    return server.listen_after_bind() ? 0 : 1;
+}
