@@ -672,3 +672,15 @@ DWORD GetCurrentThreadId();
 
 BOOL UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance);
 BOOL GetClassInfoExW(HINSTANCE hInstance, LPCWSTR lpszClass, WNDCLASSEXW* lpwcx);
+
+// WM_MOUSEACTIVATE results.
+#define MA_ACTIVATE 1
+#define MA_ACTIVATEANDEAT 2
+#define MA_NOACTIVATE 3
+#define MA_NOACTIVATEANDEAT 4
+
+#define CW_USEDEFAULT (static_cast<int>(0x80000000))
+#define MONITORINFOF_PRIMARY 0x00000001
+#define SM_CXMINIMIZED 57
+#define SM_CYMINIMIZED 58
+typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
