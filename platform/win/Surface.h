@@ -35,6 +35,9 @@ struct SurfaceTarget {
     Surface* surface = nullptr;
     POINT origin{0, 0};
     RECT clip{0, 0, 0, 0};
+    // Parts of `clip` (surface coordinates) that must stay untouched too:
+    // the visible children of a WS_CLIPCHILDREN window.
+    std::vector<RECT> excluded;
 };
 
 enum class SurfaceArea { Client, Window };
