@@ -325,6 +325,9 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define DM_GETDEFID (WM_USER + 0)
 #define DM_SETDEFID (WM_USER + 1)
 #define DC_HASDEFID 0x534B
+// Extra window bytes of the dialog class: the DWLP_ slots and the dialog
+// manager's own state.
+#define DLGWINDOWEXTRA 64
 
 // Menus.
 #define MF_STRING 0x00000000L
