@@ -1,0 +1,36 @@
+// The framework's global services.
+#pragma once
+
+#include "platform/win/WinDef.h"
+
+class CWinApp;
+class CWnd;
+struct MSG;
+
+// The application object, or null before it is constructed.
+CWinApp* AfxGetApp();
+// The application's main window object, or null.
+CWnd* AfxGetMainWnd();
+// The module the resources and windows come from: the executable's.
+HINSTANCE AfxGetResourceHandle();
+HINSTANCE AfxGetInstanceHandle();
+
+// Lets windows host browser controls; the HTML view asks before it creates one.
+void AfxEnableControlContainer();
+[[nodiscard]] bool AfxIsControlContainerEnabled();
+
+// The process entry: records the command line in the application object,
+// calls InitInstance and, unless that returns FALSE (then: ExitInstance),
+// Run. The result is the exit code; -1 without an application object.
+int AfxWinMain(int argc, char* argv[]);
+
+// The pre-translate walk for one queued message (the application object's
+// PreTranslateMessage, or the walk up to the main window without one).
+BOOL AfxPreTranslateMessage(MSG* pMsg);
+// Processes queued messages through the walk until the queue is empty,
+// without waiting; stops at WM_QUIT, which stays posted. For tests that drive
+// the loop step by step.
+void AfxPumpMessagesUntilIdle();
+// Makes the walk the window system's filter for input that foreign views
+// receive directly. The modal loop does it itself.
+void AfxInstallMessageFilter();
