@@ -8,7 +8,8 @@
 // and its engine do.
 //
 // Life: created with Create (FALSE, and no window, when no engine can be
-// made or the application never enabled the control container). Destroying
+// made or the application never enabled the control container; the object
+// is then left to its caller, never deleted). Destroying
 // the window ends the engine and releases m_pBrowserApp; PostNcDestroy then
 // deletes the object, unless a derived class holds it elsewhere and
 // overrides that.
@@ -91,5 +92,9 @@ protected:
 
 private:
     class CBrowserSite;
+    // Ends the engine (and its window) and gives up m_pBrowserApp.
+    void ReleaseBrowser();
+
     std::unique_ptr<CBrowserSite> m_pSite;
+    bool m_bFailingCreate = false;
 };
