@@ -1,0 +1,144 @@
+#include "app/VARNEKGameDlg.h"
+
+#include "app/VARNEKServicesDlg.h"
+#include "platform/afx/AfxGlobals.h"
+#include "res/resource.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxWidth = 1024;
+constexpr int kMaxHeight = 780;
+// The browser reaches past the right edge by this much even at its least
+// width, so its own border never shows.
+constexpr int kExtraWidth = 20;
+
+}  // namespace
+
+CSize GameBrowserSize(int cx, int cy)
+{
+    return CSize(std::max(cx, kMaxWidth) + kExtraWidth, std::max(cy, kMaxHeight));
+}
+
+CVARNEKGameDlg::CVARNEKGameDlg()
+    : CDialogEx(IDD_GAME, nullptr), m_hIcon(::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDI_APP))), m_bLaidOut(false)
+{
+}
+
+CVARNEKGameDlg::~CVARNEKGameDlg() = default;
+
+BEGIN_MESSAGE_MAP(CVARNEKGameDlg, CDialogEx)
+    ON_WM_SYSCOMMAND()
+    ON_WM_SIZING()
+    ON_WM_SIZE()
+    ON_WM_CLOSE()
+    ON_WM_ACTIVATE()
+END_MESSAGE_MAP()
+
+BOOL CVARNEKGameDlg::OnInitDialog()
+{
+    CDialogEx::OnInitDialog();
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+    SetInitialGeometry();
+    return TRUE;
+}
+
+void CVARNEKGameDlg::SetInitialGeometry()
+{
+    const int cx = std::min(::GetSystemMetrics(SM_CXFULLSCREEN), kMaxWidth);
+    const int cy = std::min(::GetSystemMetrics(SM_CYFULLSCREEN), kMaxHeight);
+    PlaceBrowserControl(this, m_browser, 0, cx, cy);
+    SetWindowPos(&CWnd::wndTop, 0, 0, cx, cy, 0);
+    CenterWindow();
+    LayoutBrowser();
+    m_bLaidOut = true;
+}
+
+void CVARNEKGameDlg::LayoutBrowser()
+{
+    CWnd* pBrowserWnd = GetDlgItem(-1);
+    if (pBrowserWnd == nullptr)
+        return;
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    const CSize size = GameBrowserSize(rcWindow.Width(), rcWindow.Height());
+    if (m_browser.m_pBrowserApp != nullptr) {
+        m_browser.m_pBrowserApp->put_Width(size.cx);
+        m_browser.m_pBrowserApp->put_Height(size.cy);
+    }
+    pBrowserWnd->MoveWindow(0, 0, size.cx, size.cy, TRUE);
+}
+
+BOOL CVARNEKGameDlg::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN) {
+        switch (pMsg->wParam) {
+        case VK_RETURN:
+            return FALSE;
+        case VK_ESCAPE:
+            return TRUE;
+        case VK_F5:
+            // The window is gone when this returns; consuming the key keeps
+            // it from being dispatched to it.
+            ReloadGame();
+            return TRUE;
+        default:
+            break;
+        }
+    }
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+CVARNEKServicesDlg* CVARNEKGameDlg::GetServerListDlg() const
+{
+    return DYNAMIC_DOWNCAST(CVARNEKServicesDlg, GetParent());
+}
+
+void CVARNEKGameDlg::ReloadGame()
+{
+    if (CVARNEKServicesDlg* pOwner = GetServerListDlg()) {
+        pOwner->m_strGameUrl = m_browser.m_strUrl;
+        pOwner->PostMessage(WM_REOPENGAME, 0, 0);
+    }
+    DestroyWindow();
+}
+
+void CVARNEKGameDlg::OnSizing(UINT fwSide, LPRECT pRect)
+{
+    CDialogEx::OnSizing(fwSide, pRect);
+    LayoutBrowser();
+}
+
+void CVARNEKGameDlg::OnSize(UINT nType, int cx, int cy)
+{
+    CDialogEx::OnSize(nType, cx, cy);
+    if (m_bLaidOut)
+        LayoutBrowser();
+}
+
+void CVARNEKGameDlg::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
+{
+    CDialogEx::OnActivate(nState, pWndOther, bMinimized);
+    if (m_bLaidOut)
+        LayoutBrowser();
+    UpdateWindow();
+}
+
+void CVARNEKGameDlg::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    // The About command has no meaning here and the menu carries no item
+    // for it.
+    if ((nID & 0xFFF0) == IDM_ABOUT)
+        return;
+    CDialogEx::OnSysCommand(nID, lParam);
+}
+
+void CVARNEKGameDlg::OnClose()
+{
+    if (CVARNEKServicesDlg* pOwner = GetServerListDlg())
+        pOwner->m_pGameDlg = nullptr;
+    // Posts IDCANCEL; the framework's cancel handling hides this window.
+    CDialogEx::OnClose();
+}

@@ -1,0 +1,51 @@
+// CVARNEKGameDlg: the game window. A captioned, resizable window whose
+// client area is taken by a browser kept at least 1044 x 780 and always
+// wider and taller than the client area, so a small window shows the page
+// clipped rather than shrunk. F5 hands the game's address back to the owner,
+// the server-list window, for a fresh game window, and destroys this one's
+// window; closing the window only hides it.
+//
+// The object outlives its window in both cases; its owner decides when it
+// goes.
+#pragma once
+
+#include "browser/HtmlCtrl.h"
+#include "platform/afx/DialogEx.h"
+
+class CVARNEKGameDlg : public CDialogEx {
+public:
+    CVARNEKGameDlg();
+    ~CVARNEKGameDlg() override;
+
+    // Esc is swallowed, F5 reloads, Enter goes on to the owners and the page
+    // without the dialog keys; the rest gets the dialog keys.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // Sizes and places the browser from the window's current outer rectangle.
+    void LayoutBrowser();
+    // Writes the address this window was opened with into the owner, asks
+    // it for a fresh game window and destroys this window.
+    void ReloadGame();
+
+    HICON m_hIcon;
+    CHtmlCtrl m_browser;
+    bool m_bLaidOut;
+
+protected:
+    BOOL OnInitDialog() override;
+    void SetInitialGeometry();
+
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+    afx_msg void OnSizing(UINT fwSide, LPRECT pRect);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnClose();
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    class CVARNEKServicesDlg* GetServerListDlg() const;
+};
+
+// The browser size for an outer window size: width max(cx, 1024) + 20,
+// height max(cy, 780).
+CSize GameBrowserSize(int cx, int cy);
