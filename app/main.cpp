@@ -1,13 +1,40 @@
 // The process entry of the launcher.
 //
-// The window system and the web engine reach the screen only through the
-// backends installed here; this build carries none yet, so the launcher says
-// so instead of running with nothing to show its windows on.
+// The window system and the browser views reach the screen only through the
+// backends installed here, explicitly, before anything creates a window: the
+// GTK 3 presenter under the window system and the WebKitGTK engine under
+// every browser view. Then the framework runs the application object.
+// A build without the GTK backend has nothing to show its windows on and
+// says so instead of running.
+#include "platform/afx/AfxGlobals.h"
+
 #include <cstdio>
 
-int main(int, char**)
+#ifdef VARNEK_GTK_BACKEND
+#include "platform/display/GtkPresenter.h"
+#include "platform/web/Engine.h"
+#include "platform/web/WebKitEngine.h"
+#include "platform/win/WindowSystem.h"
+#endif
+
+int main(int argc, char** argv)
 {
-    std::fprintf(stderr, "varnek: this build has no display backend (GTK 3 / WebKitGTK) yet; "
-                         "the launcher cannot show its windows.\n");
+#ifdef VARNEK_GTK_BACKEND
+    // Lives until the process ends: the close button leaves through exit(0).
+    static std::unique_ptr<display::GtkPresenter> presenter = display::GtkPresenter::Create();
+    if (!presenter) {
+        std::fprintf(stderr, "varnek: cannot open a display; the launcher needs a graphical session "
+                             "(without one, run it under a virtual X server: xvfb-run -a %s)\n", argv[0]);
+        return 1;
+    }
+    win::InstallWindowSystem(*presenter);
+    web::SetEngineFactory(web::MakeWebKitEngineFactory(*presenter));
+    return AfxWinMain(argc, argv);
+#else
+    (void)argc;
+    (void)argv;
+    std::fprintf(stderr, "varnek: this build has no display backend (GTK 3 / WebKitGTK was not found or "
+                         "VARNEK_WITH_GTK is off); the launcher cannot show its windows.\n");
     return 1;
+#endif
 }

@@ -1,0 +1,101 @@
+// The GTK 3 presenter: shows the window system's top-level windows as GTK
+// windows on a real display.
+//
+// Each top-level window of the window system is one undecorated GtkWindow
+// (created hidden with it, destroyed with it). The window system draws every
+// window's frame and caption into its surface itself, so a captioned window
+// is undecorated here too and looks the same as in the headless backend. A
+// GtkWindow holds a GtkOverlay: its main child paints the window's surface;
+// foreign views (the web views of the browser engine) lie over it at the
+// place their owner reports, clipped to the window.
+//
+// The window system stays the source of truth: position, size, show state,
+// stacking and shape are applied as it reports them, and what the user does
+// through a window manager (close, minimize, restore, activation, a move the
+// manager runs) goes back to the input sink, never straight into the GTK
+// window.
+#pragma once
+
+#include "platform/display/InputSink.h"
+#include "platform/display/Presenter.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+// GTK's own declaration, so that this header stays free of the GTK headers.
+typedef struct _GtkWidget GtkWidget;
+
+namespace display {
+
+// Where a foreign view belongs in its top-level window, in window
+// coordinates; nullopt while it is not to be shown.
+using ForeignPlacement = std::function<std::optional<Rect>()>;
+
+class GtkPresenter final : public Presenter {
+public:
+    // Opens the default display; nullptr when there is none.
+    [[nodiscard]] static std::unique_ptr<GtkPresenter> Create();
+    ~GtkPresenter() override;
+    GtkPresenter(const GtkPresenter&) = delete;
+    GtkPresenter& operator=(const GtkPresenter&) = delete;
+
+    // Lays `widget` over the top-level window `topLevel` on behalf of its
+    // child window `child`: input the widget receives goes through the
+    // sink's foreign-input filter for `child` first. The presenter holds a
+    // reference until RemoveForeignView. False when `topLevel` is unknown.
+    [[nodiscard]] bool AddForeignView(WindowId topLevel, WindowId child, GtkWidget* widget,
+                                      ForeignPlacement placement);
+    void RemoveForeignView(GtkWidget* widget);
+    // Asks every foreign view for its placement again.
+    void PlaceForeignViews();
+
+    InputSink* Sink() const { return m_sink; }
+
+    // Presenter
+    void SetInputSink(InputSink* sink) override { m_sink = sink; }
+    Rect ScreenRect() const override;
+    Rect WorkArea() const override;
+    std::uint32_t Now() const override;
+    void WindowCreated(WindowId id, WindowId owner) override;
+    void WindowDestroyed(WindowId id) override;
+    void WindowGeometry(WindowId id, const Rect& screenRect) override;
+    void WindowShowState(WindowId id, ShowState state) override;
+    void ZOrderChanged(std::span<const WindowId> bottomToTop) override;
+    void WindowActivated(WindowId id) override;
+    void WindowTitle(WindowId id, std::u16string_view title) override;
+    void WindowIcon(WindowId id, const std::optional<IconPixels>& icon) override;
+    void WindowTaskbar(WindowId id, bool hasButton) override;
+    void WindowRegion(WindowId id, const std::optional<std::vector<Rect>>& rects) override;
+    void SurfaceChanged(WindowId id, PixelView surface, const Rect& dirty) override;
+    WaitResult WaitForEvents(std::optional<std::uint32_t> timeoutMs) override;
+    MoveHandling BeginInteractiveMove(WindowId id, int edge, Point cursor) override;
+
+private:
+    struct TopLevel;
+    struct ForeignView;
+
+    GtkPresenter() = default;
+
+    TopLevel* Find(WindowId id);
+    ForeignView* FindForeign(GtkWidget* widget);
+    void ApplyShowState(TopLevel& window);
+    void EndPresenterMove();
+
+    // The GTK signal handlers, defined with the GTK types in the source.
+    struct Signals;
+    friend struct Signals;
+
+    InputSink* m_sink = nullptr;
+    std::map<WindowId, std::unique_ptr<TopLevel>> m_windows;
+    std::map<GtkWidget*, std::unique_ptr<ForeignView>> m_foreign;
+    WindowId m_active = 0;
+    // The activation asked of the display and not yet seen arriving: focus
+    // reports of other windows until then are echoes of earlier requests.
+    WindowId m_pendingFocus = 0;
+    // The window a window manager is moving for us, 0 for none.
+    WindowId m_presenterMove = 0;
+};
+
+}  // namespace display

@@ -1,0 +1,39 @@
+// The WebKitGTK engine: each view's page is a WebKitWebView laid over the
+// GTK window of the view's top-level window, at the place of the engine's
+// inner window and clipped to the top-level window.
+//
+// How the engine contract maps onto WebKit:
+//   BeforeNavigate    the decide-policy signal, for navigation and new-window
+//                     actions of every frame (the frame is named by the
+//                     action's frame name; an unnamed frame reads as the top
+//                     level). Cancel ignores the decision. A new window that
+//                     proceeds opens in this view.
+//   GetHostInfo       when the engine starts and each time a document of any
+//                     frame is set up (reported by a user script at document
+//                     start); the host style sheet becomes a user style
+//                     sheet of every frame, DOCHOSTUIFLAG_SCROLL_NO a sheet
+//                     that hides scroll bars.
+//   DocumentComplete  the load event of every frame, reported by the same
+//                     user script through a script message handler.
+//   ShowContextMenu   the context-menu signal; S_OK suppresses WebKit's menu.
+//   TranslateAccelerator  WebKit's own key handling runs on the key event
+//                     itself, after the presenter's foreign-input filter let
+//                     it through, so a queued message is never one of its
+//                     accelerators.
+//   GetDocument       the document model of WebKitDocument.h.
+// Post data of a navigation the host starts is not sent: a WebKit request
+// carries no body.
+#pragma once
+
+#include "platform/web/Engine.h"
+
+namespace display {
+class GtkPresenter;
+}
+
+namespace web {
+
+// A factory for engines over `presenter`, which must outlive every engine.
+[[nodiscard]] EngineFactory MakeWebKitEngineFactory(display::GtkPresenter& presenter);
+
+}  // namespace web
