@@ -43,7 +43,8 @@ public:
     // line plus "/RestartByRestartManager:" and a fresh GUID in braces
     // (m_strRestartIdentifier). Returns TRUE.
     virtual BOOL InitInstance();
-    // The process's exit code; the base returns 0.
+    // The process's exit code; the base returns Run's WM_QUIT code, 0 when
+    // Run never ran.
     virtual int ExitInstance();
     // A message loop with the pre-translate walk until WM_QUIT, then ExitInstance.
     virtual int Run();
@@ -72,4 +73,5 @@ public:
 private:
     std::u16string m_strAppName;
     std::u16string m_strCmdLine;
+    int m_nExitCode = 0; // the WM_QUIT code Run ended with
 };

@@ -27,6 +27,13 @@ class CMenu;
 class CDC;
 struct CCreateContext;
 
+// RunModalLoop flags: show the window at the first idle moment if it is hidden.
+#define MLF_SHOWONIDLE 0x0004
+
+// A notification reflected from a parent to the child it is about arrives
+// at the child as WM_REFLECT_BASE + the parent's message.
+#define WM_REFLECT_BASE 0xBC00
+
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
 
