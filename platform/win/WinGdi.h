@@ -7,6 +7,7 @@
 #define BI_RGB 0L
 #define DIB_RGB_COLORS 0
 #define SRCCOPY 0x00CC0020
+#define CLR_INVALID 0xFFFFFFFF
 
 // Region kinds (results of CombineRgn, GetRgnBox, SetWindowRgn).
 #define ERROR 0
@@ -123,6 +124,29 @@ struct RGNDATA {
 };
 typedef RGNDATA* LPRGNDATA;
 
+#define LF_FACESIZE 32
+#define FW_DONTCARE 0
+#define FW_NORMAL 400
+#define FW_BOLD 700
+#define DEFAULT_CHARSET 1
+
+struct LOGFONTW {
+    LONG lfHeight;  // < 0: character height in pixels; > 0: cell height; 0: default
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    WCHAR lfFaceName[LF_FACESIZE];
+};
+
 struct XFORM {
     float eM11, eM12, eM21, eM22, eDx, eDy;
 };
@@ -166,6 +190,7 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
 
 // Text, with the dialog font ("MS Shell Dlg" 8 pt) unless another is selected.
+HFONT CreateFontIndirectW(const LOGFONTW* lplf);
 int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format);
 BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
 BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl);

@@ -1,0 +1,106 @@
+// BitBlt with SRCCOPY between memory and surface contexts, and the pixel
+// copier underneath it. At 32 bits the fourth byte of a copied pixel comes
+// from a 32-bit source unchanged and is 0 from any other source.
+#include "platform/win/BitBlt.h"
+
+#include "platform/win/DeviceContext.h"
+#include "platform/win/GdiObserver.h"
+
+#include <cstring>
+
+namespace win::gdi {
+
+namespace {
+
+void CopyRow(const std::uint8_t* s, PixelFormat sf, int sx, std::uint8_t* d, PixelFormat df, int dx, int w,
+             const MonoMapping& m, const PixelBuffer& src, const PixelBuffer& dst, int sy, int dy) {
+    if (sf == df && sf != PixelFormat::Mono1) {
+        int bpp = sf == PixelFormat::Bgrx32 ? 4 : 3;
+        std::memmove(d + dx * bpp, s + sx * bpp, static_cast<std::size_t>(w) * bpp);
+        return;
+    }
+    if (sf == PixelFormat::Bgr24 && df == PixelFormat::Bgrx32) {
+        const std::uint8_t* sp = s + sx * 3;
+        std::uint8_t* dp = d + dx * 4;
+        for (int i = 0; i < w; ++i, sp += 3, dp += 4) {
+            dp[0] = sp[0];
+            dp[1] = sp[1];
+            dp[2] = sp[2];
+            dp[3] = 0;
+        }
+        return;
+    }
+    if (sf == PixelFormat::Bgrx32 && df == PixelFormat::Bgr24) {
+        const std::uint8_t* sp = s + sx * 4;
+        std::uint8_t* dp = d + dx * 3;
+        for (int i = 0; i < w; ++i, sp += 4, dp += 3) {
+            dp[0] = sp[0];
+            dp[1] = sp[1];
+            dp[2] = sp[2];
+        }
+        return;
+    }
+    for (int i = 0; i < w; ++i) {
+        COLORREF c = ReadPixel(src, sx + i, sy);
+        if (sf == PixelFormat::Mono1 && df != PixelFormat::Mono1)
+            c = c ? m.bkColor : m.textColor;
+        else if (sf != PixelFormat::Mono1 && df == PixelFormat::Mono1)
+            c = c == (m.srcBkColor & 0x00FFFFFF) ? RGB(255, 255, 255) : RGB(0, 0, 0);
+        WritePixel(dst, dx + i, dy, c);
+    }
+}
+
+}  // namespace
+
+void CopyPixels(const PixelBuffer& src, int sx, int sy, const PixelBuffer& dst, int dx, int dy, int w, int h,
+                const MonoMapping& m) {
+    if (w <= 0 || h <= 0)
+        return;
+    // Within one buffer, walk away from the overlap so no source row is
+    // overwritten before it is read; a row itself is moved with memmove.
+    bool upward = src.top == dst.top && dy > sy;
+    for (int i = 0; i < h; ++i) {
+        int r = upward ? h - 1 - i : i;
+        CopyRow(src.Row(sy + r), src.format, sx, dst.Row(dy + r), dst.format, dx, w, m, src, dst, sy + r, dy + r);
+    }
+}
+
+}  // namespace win::gdi
+
+using namespace win::gdi;
+
+BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
+    BOOL ok = FALSE;
+    std::optional<DrawTarget> dst = rop == SRCCOPY ? Resolve(hdc) : std::nullopt;
+    std::optional<DrawTarget> src = dst ? Resolve(hdcSrc) : std::nullopt;
+    if (dst && src) {
+        ok = TRUE;
+        // Pixel coordinates, then the destination cut to where the source has pixels.
+        RECT d{x + dst->offset.x, y + dst->offset.y, x + dst->offset.x + cx, y + dst->offset.y + cy};
+        int sdx = (x1 + src->offset.x) - d.left;
+        int sdy = (y1 + src->offset.y) - d.top;
+        RECT srcInDst{src->bounds.left - sdx, src->bounds.top - sdy, src->bounds.right - sdx, src->bounds.bottom - sdy};
+        d = Intersect(d, srcInDst);
+        MonoMapping m{dst->dc->state.textColor, dst->dc->state.bkColor, src->dc->state.bkColor};
+        for (const RECT& c : dst->clip) {
+            RECT r = Intersect(d, c);
+            if (IsEmpty(r))
+                continue;
+            CopyPixels(src->pixels, r.left + sdx, r.top + sdy, dst->pixels, r.left, r.top, r.right - r.left,
+                       r.bottom - r.top, m);
+        }
+    }
+    if (CurrentObserver())
+        CallRecord("BitBlt")
+            .Arg("hdc", HandleArg(hdc))
+            .Arg("x", x)
+            .Arg("y", y)
+            .Arg("cx", cx)
+            .Arg("cy", cy)
+            .Arg("hdcSrc", HandleArg(hdcSrc))
+            .Arg("x1", x1)
+            .Arg("y1", y1)
+            .Arg("rop", rop)
+            .Result(ok);
+    return ok;
+}
