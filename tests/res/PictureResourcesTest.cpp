@@ -1,0 +1,249 @@
+// The compiled bitmaps and icon: their headers and layout, and the pixel
+// rules the skinned windows rely on.
+#include "platform/win/WinGdi.h"
+#include "res/resource.h"
+#include "tests/res/ResourceBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+using restest::readAt;
+using restest::resourceBytes;
+
+namespace {
+
+constexpr WORD kChinesePrc = 0x0804;
+
+// A 24-bit bottom-up bitmap resource, addressed top-down.
+class Bitmap {
+public:
+    explicit Bitmap(WORD id) : m_bytes(resourceBytes(RT_BITMAP, id, kChinesePrc))
+    {
+        m_header = readAt<BITMAPINFOHEADER>(m_bytes, 0);
+    }
+
+    const BITMAPINFOHEADER& header() const { return m_header; }
+    std::span<const BYTE> bytes() const { return m_bytes; }
+    int width() const { return m_header.biWidth; }
+    int height() const { return m_header.biHeight; }
+    std::size_t rowBytes() const { return (static_cast<std::size_t>(width()) * 3 + 3) / 4 * 4; }
+    bool complete() const
+    {
+        return m_bytes.size() >= 40 && m_bytes.size() == 40 + rowBytes() * static_cast<std::size_t>(height());
+    }
+
+    // 0xRRGGBB at (x, y) counted from the top.
+    std::uint32_t at(int x, int y) const
+    {
+        std::size_t offset = 40 + rowBytes() * static_cast<std::size_t>(height() - 1 - y) + static_cast<std::size_t>(x) * 3;
+        return (std::uint32_t{m_bytes[offset + 2]} << 16) | (std::uint32_t{m_bytes[offset + 1]} << 8) | m_bytes[offset];
+    }
+    bool white(int x, int y) const { return at(x, y) == 0xFFFFFF; }
+
+private:
+    std::span<const BYTE> m_bytes;
+    BITMAPINFOHEADER m_header{};
+};
+
+TEST(PictureResources, BitmapHeadersAndSizes)
+{
+    struct Case {
+        WORD id;
+        int width, height;
+        std::size_t rowBytes, pixelBytes;
+    };
+    const Case cases[] = {
+        {IDB_SKIN_LAUNCHER, 800, 510, 2400, 1224000},
+        {IDB_SKIN_SERVERLIST, 800, 510, 2400, 1224000},
+        {IDB_BUTTON_CLOSE, 40, 42, 120, 5040},
+        {IDB_BUTTON_MINIMIZE, 46, 48, 140, 6720},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Bitmap bitmap(c.id);
+        ASSERT_EQ(bitmap.bytes().size(), 40 + c.pixelBytes);
+        const BITMAPINFOHEADER& h = bitmap.header();
+        EXPECT_EQ(h.biSize, 40u);
+        EXPECT_EQ(h.biWidth, c.width);
+        EXPECT_EQ(h.biHeight, c.height);  // positive: rows bottom-up
+        EXPECT_EQ(h.biPlanes, 1);
+        EXPECT_EQ(h.biBitCount, 24);
+        EXPECT_EQ(h.biCompression, 0u);  // BI_RGB
+        EXPECT_EQ(h.biXPelsPerMeter, 4724);
+        EXPECT_EQ(h.biYPelsPerMeter, 4724);
+        EXPECT_EQ(h.biClrUsed, 0u);
+        EXPECT_EQ(bitmap.rowBytes(), c.rowBytes);
+    }
+}
+
+TEST(PictureResources, MinimizePictureRowsArePadded)
+{
+    Bitmap bitmap(IDB_BUTTON_MINIMIZE);
+    ASSERT_TRUE(bitmap.complete());
+    auto bytes = bitmap.bytes();
+    for (std::size_t row = 0; row < 48; ++row) {
+        std::size_t start = 40 + row * 140;
+        EXPECT_EQ(bytes[start + 138], 0) << "row " << row;
+        EXPECT_EQ(bytes[start + 139], 0) << "row " << row;
+    }
+}
+
+// Opaque runs in one row of a skin.
+int runsInRow(const Bitmap& skin, int y)
+{
+    int runs = 0;
+    bool inside = false;
+    for (int x = 0; x < skin.width(); ++x) {
+        bool now = !skin.white(x, y);
+        runs += now && !inside;
+        inside = now;
+    }
+    return runs;
+}
+
+TEST(PictureResources, SkinsKeepTheWhiteRules)
+{
+    struct Case {
+        WORD id;
+        int fullFrom;  // every row from here down is inside
+    };
+    for (const Case& c : {Case{IDB_SKIN_LAUNCHER, 80}, Case{IDB_SKIN_SERVERLIST, 77}}) {
+        SCOPED_TRACE(c.id);
+        Bitmap skin(c.id);
+        ASSERT_TRUE(skin.complete());
+        int white = 0, maxRuns = 0;
+        for (int y = 0; y < skin.height(); ++y) {
+            for (int x = 0; x < skin.width(); ++x) {
+                std::uint32_t p = skin.at(x, y);
+                white += p == 0xFFFFFF;
+                if (y >= c.fullFrom && p == 0xFFFFFF) {
+                    ADD_FAILURE() << "white at (" << x << ", " << y << ")";
+                }
+            }
+            maxRuns = std::max(maxRuns, runsInRow(skin, y));
+        }
+        EXPECT_EQ(white, 29270);
+        EXPECT_LE(maxRuns, 20);
+        EXPECT_GT(runsInRow(skin, 0), 0) << "row 0 needs an inside pixel for the full bounding box";
+
+        // The inside reaches both side edges somewhere in the band, so the
+        // region's bounds span the picture.
+        bool leftEdge = false, rightEdge = false;
+        for (int y = 0; y < c.fullFrom; ++y) {
+            leftEdge = leftEdge || !skin.white(0, y);
+            rightEdge = rightEdge || !skin.white(799, y);
+        }
+        EXPECT_TRUE(leftEdge && rightEdge);
+    }
+}
+
+TEST(PictureResources, SkinOutlinesDiffer)
+{
+    Bitmap launcher(IDB_SKIN_LAUNCHER);
+    Bitmap serverList(IDB_SKIN_SERVERLIST);
+    ASSERT_TRUE(launcher.complete() && serverList.complete());
+    int differing = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 800; ++x)
+            differing += launcher.white(x, y) != serverList.white(x, y);
+    EXPECT_GT(differing, 1000);
+}
+
+// The glyphs the windows put their buttons over lie wholly inside the shape
+// and stand out from the band around them.
+TEST(PictureResources, SkinGlyphsAreInsideAtTheirPlaces)
+{
+    struct Glyph {
+        int cx, cy, radius;
+    };
+    for (WORD id : {IDB_SKIN_LAUNCHER, IDB_SKIN_SERVERLIST}) {
+        SCOPED_TRACE(id);
+        Bitmap skin(id);
+        ASSERT_TRUE(skin.complete());
+        for (Glyph g : {Glyph{739, 44, 20}, Glyph{778, 61, 16}}) {
+            for (int y = g.cy - g.radius; y <= g.cy + g.radius; ++y)
+                for (int x = g.cx - g.radius; x <= g.cx + g.radius; ++x)
+                    if (std::hypot(x - g.cx, y - g.cy) <= g.radius) {
+                        ASSERT_FALSE(skin.white(x, y)) << "(" << x << ", " << y << ")";
+                    }
+        }
+    }
+}
+
+TEST(PictureResources, ButtonPicturesAreDiscsOnWhite)
+{
+    for (WORD id : {IDB_BUTTON_CLOSE, IDB_BUTTON_MINIMIZE}) {
+        SCOPED_TRACE(id);
+        Bitmap picture(id);
+        ASSERT_TRUE(picture.complete());
+        double cx = (picture.width() - 1) / 2.0;
+        double cy = (picture.height() - 1) / 2.0;
+        // The disc fills the picture's width (at most a pixel beyond it, and
+        // a pixel of anti-aliasing).
+        double reach = picture.width() / 2.0 + 2;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                double distance = std::hypot(x - cx, y - cy);
+                if (distance > reach) {
+                    EXPECT_TRUE(picture.white(x, y)) << "(" << x << ", " << y << ")";
+                }
+                if (distance < picture.width() / 2.0 - 3) {
+                    EXPECT_FALSE(picture.white(x, y)) << "(" << x << ", " << y << ")";
+                }
+            }
+        }
+        EXPECT_TRUE(picture.white(0, 0));
+        EXPECT_TRUE(picture.white(picture.width() - 1, picture.height() - 1));
+    }
+}
+
+TEST(PictureResources, IconGroupHoldsThreeImagesWithMasks)
+{
+    auto group = resourceBytes(RT_GROUP_ICON, IDI_APP, kChinesePrc);
+    ASSERT_EQ(group.size(), 6u + 3 * 14);
+    EXPECT_EQ(readAt<WORD>(group, 0), 0);
+    EXPECT_EQ(readAt<WORD>(group, 2), 1);  // icons
+    ASSERT_EQ(readAt<WORD>(group, 4), 3);
+    const int sizes[] = {16, 32, 48};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(sizes[i]);
+        std::size_t entry = 6 + 14 * static_cast<std::size_t>(i);
+        int size = sizes[i];
+        EXPECT_EQ(group[entry], size);
+        EXPECT_EQ(group[entry + 1], size);
+        EXPECT_EQ(readAt<WORD>(group, entry + 4), 1);   // planes
+        EXPECT_EQ(readAt<WORD>(group, entry + 6), 32);  // bits per pixel
+        WORD imageId = readAt<WORD>(group, entry + 12);
+        EXPECT_EQ(imageId, i + 1);
+
+        auto image = resourceBytes(RT_ICON, imageId, kChinesePrc);
+        std::size_t maskRow = (static_cast<std::size_t>(size) + 31) / 32 * 4;
+        std::size_t colourBytes = static_cast<std::size_t>(size * size) * 4;
+        ASSERT_EQ(image.size(), 40 + colourBytes + maskRow * static_cast<std::size_t>(size));
+        EXPECT_EQ(readAt<DWORD>(group, entry + 8), image.size());
+        auto header = readAt<BITMAPINFOHEADER>(image, 0);
+        EXPECT_EQ(header.biWidth, size);
+        EXPECT_EQ(header.biHeight, 2 * size);  // colour rows and mask rows
+        EXPECT_EQ(header.biBitCount, 32);
+
+        // The mask is set exactly where the colour image is transparent, and
+        // the icon has both.
+        int transparent = 0, opaque = 0;
+        for (int row = 0; row < size; ++row) {
+            for (int x = 0; x < size; ++x) {
+                BYTE alpha = image[40 + (static_cast<std::size_t>(row * size + x)) * 4 + 3];
+                BYTE maskByte = image[40 + colourBytes + static_cast<std::size_t>(row) * maskRow + static_cast<std::size_t>(x / 8)];
+                bool masked = maskByte & (0x80 >> (x % 8));
+                EXPECT_EQ(masked, alpha == 0) << "(" << x << ", " << row << ")";
+                transparent += alpha == 0;
+                opaque += alpha == 255;
+            }
+        }
+        EXPECT_GT(transparent, 0);
+        EXPECT_GT(opaque, size * size / 2);
+    }
+}
+
+}  // namespace
