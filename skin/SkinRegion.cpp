@@ -200,7 +200,7 @@ HRGN BuildSkinRegion(HBITMAP picture)
     BitBlt(hdcBuffer, 0, 0, nWidth, nHeight, hdcPicture, 0, 0, SRCCOPY);
 
     CRectBatch batch;
-    if (batch.Create() && pBits) {
+    if (batch.Create() && pBits && nHeight > 0) {
         // The buffer is bottom-up: the picture's top row is its last row.
         const BYTE* pRow = pBits + static_cast<SIZE_T>(nHeight - 1) * nRowDistance;
         for (LONG y = 0; y < nHeight; ++y, pRow -= nRowDistance) {
