@@ -81,3 +81,98 @@ inline BITMAPINFO Header32(int w, int h) {
 }
 
 }  // namespace gditest
+
+namespace gditest {
+
+// A .res file of ordinal-named entries, as the resource compiler writes it.
+class ResFile {
+public:
+    ResFile() { Add(0, 0, {}); }
+    ResFile& Add(WORD type, WORD name, const std::vector<BYTE>& data) {
+        Dword(static_cast<DWORD>(data.size()));
+        Dword(32);
+        Word(0xFFFF), Word(type), Word(0xFFFF), Word(name);
+        Dword(0), Word(0x1030), Word(0x0409), Dword(0), Dword(0);
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        while (bytes.size() % 4)
+            bytes.push_back(0);
+        return *this;
+    }
+    std::vector<BYTE> bytes;
+
+private:
+    ResFile& Word(WORD w) {
+        bytes.push_back(static_cast<BYTE>(w));
+        bytes.push_back(static_cast<BYTE>(w >> 8));
+        return *this;
+    }
+    void Dword(DWORD d) { Word(static_cast<WORD>(d)), Word(static_cast<WORD>(d >> 16)); }
+};
+
+// An RT_ICON image: BITMAPINFOHEADER of doubled height, 32-bit colour rows
+// and mask rows, both bottom-up.
+inline std::vector<BYTE> IconImage(int n, const std::function<RGBQUAD(int, int)>& px,
+                                   const std::function<bool(int, int)>& masked) {
+    int maskRow = (n + 31) / 32 * 4;
+    std::vector<BYTE> image(40 + n * n * 4 + n * maskRow, 0);
+    BITMAPINFOHEADER h{40, n, 2 * n, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::memcpy(image.data(), &h, sizeof h);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            RGBQUAD q = px(x, y);
+            BYTE* p = image.data() + 40 + ((n - 1 - y) * n + x) * 4;
+            p[0] = q.rgbBlue, p[1] = q.rgbGreen, p[2] = q.rgbRed, p[3] = q.rgbReserved;
+            if (masked(x, y))
+                image[40 + n * n * 4 + (n - 1 - y) * maskRow + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+        }
+    return image;
+}
+
+// An icon group naming images (size, bits, id).
+struct GroupEntry {
+    int size, bits, id;
+};
+inline std::vector<BYTE> IconGroup(const std::vector<GroupEntry>& entries) {
+    std::vector<BYTE> g = {0, 0, 1, 0, static_cast<BYTE>(entries.size()), 0};
+    for (const GroupEntry& e : entries) {
+        BYTE s = static_cast<BYTE>(e.size == 256 ? 0 : e.size);
+        std::vector<BYTE> d = {s, s, 0, 0, 1, 0, static_cast<BYTE>(e.bits), 0, 0, 0, 0, 0, static_cast<BYTE>(e.id), 0};
+        g.insert(g.end(), d.begin(), d.end());
+    }
+    return g;
+}
+
+// A 32-bit top-down memory bitmap in a memory context, for drawing tests.
+struct Canvas {
+    Canvas(int w, int h, COLORREF background) : width(w), height(h) {
+        dc = CreateCompatibleDC(nullptr);
+        BITMAPINFO bi = Header32(w, -h);
+        bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        old = SelectObject(dc, bmp);
+        RECT all{0, 0, w, h};
+        HBRUSH b = CreateSolidBrush(background);
+        FillRect(dc, &all, b);
+        DeleteObject(b);
+    }
+    ~Canvas() {
+        SelectObject(dc, old);
+        DeleteObject(bmp);
+        DeleteDC(dc);
+    }
+    COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
+    // Pixels in the rectangle that differ from `background`.
+    int Changed(const RECT& r, COLORREF background) const {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += At(x, y) != background;
+        return n;
+    }
+    int width, height;
+    HDC dc;
+    HBITMAP bmp;
+    HGDIOBJ old;
+    void* bits = nullptr;
+};
+
+}  // namespace gditest
