@@ -63,6 +63,7 @@ std::u16string Utf8ToUtf16(std::string_view text)
 namespace {
 
 bool g_bControlContainer = false;
+HINSTANCE g_hInstResource = nullptr;
 
 }  // namespace
 
@@ -74,8 +75,14 @@ CWnd* AfxGetMainWnd()
     return pApp != nullptr ? pApp->m_pMainWnd : nullptr;
 }
 
-HINSTANCE AfxGetResourceHandle() { return ::GetModuleHandleW(nullptr); }
 HINSTANCE AfxGetInstanceHandle() { return ::GetModuleHandleW(nullptr); }
+
+HINSTANCE AfxGetResourceHandle()
+{
+    return g_hInstResource != nullptr ? g_hInstResource : AfxGetInstanceHandle();
+}
+
+void AfxSetResourceHandle(HINSTANCE hInstResource) { g_hInstResource = hInstResource; }
 
 void AfxEnableControlContainer() { g_bControlContainer = true; }
 bool AfxIsControlContainerEnabled() { return g_bControlContainer; }

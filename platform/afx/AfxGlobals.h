@@ -11,9 +11,13 @@ struct MSG;
 CWinApp* AfxGetApp();
 // The application's main window object, or null.
 CWnd* AfxGetMainWnd();
-// The module the resources and windows come from: the executable's.
-HINSTANCE AfxGetResourceHandle();
+// The module windows come from: the executable's.
 HINSTANCE AfxGetInstanceHandle();
+// The module templates, strings and pictures are loaded from: the one set
+// with AfxSetResourceHandle, else the executable's.
+HINSTANCE AfxGetResourceHandle();
+// Null goes back to the executable's module.
+void AfxSetResourceHandle(HINSTANCE hInstResource);
 
 // Lets windows host browser controls; the HTML view asks before it creates one.
 void AfxEnableControlContainer();
