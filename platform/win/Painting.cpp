@@ -1,0 +1,421 @@
+// Invalidation, WM_PAINT, device contexts over the window surfaces and
+// window regions.
+//
+// A window's update area is one rectangle in client coordinates (the union
+// of what was invalidated), so a paint may cover a little more than what
+// changed, never less. Children draw into their top-level window's surface;
+// a parent without WS_CLIPCHILDREN paints over its children, so invalidating
+// it invalidates the children it covers.
+
+#include "platform/win/WinGdi.h"
+#include "platform/win/WindowDC.h"
+#include "platform/win/WindowSystemState.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace win;
+using win::detail::Get;
+
+void win::Surface::Resize(int w, int h)
+{
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    if (w == width && h == height) {
+        return;
+    }
+    const int newStride = w * 4;
+    std::vector<std::uint8_t> fresh(static_cast<std::size_t>(newStride) * h, 0);
+    const int keepRows = std::min(h, height);
+    const int keepBytes = std::min(newStride, stride);
+    for (int y = 0; y < keepRows; ++y) {
+        std::memcpy(fresh.data() + static_cast<std::size_t>(y) * newStride, Row(y), static_cast<std::size_t>(keepBytes));
+    }
+    pixels = std::move(fresh);
+    width = w;
+    height = h;
+    stride = newStride;
+}
+
+namespace {
+
+RECT ClientBox(const Window& w)
+{
+    return {0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
+}
+
+bool HasNonClient(const Window& w)
+{
+    return !EqualRect(&w.rect, &w.client);
+}
+
+void Invalidate(Window& w, const RECT& r, bool erase)
+{
+    RECT clipped{};
+    const RECT box = ClientBox(w);
+    if (!IntersectRect(&clipped, &r, &box)) {
+        return;
+    }
+    if (w.update) {
+        RECT u{};
+        UnionRect(&u, &*w.update, &clipped);
+        w.update = u;
+    } else {
+        w.update = clipped;
+    }
+    w.eraseNeeded = w.eraseNeeded || erase;
+    if (w.style & WS_CLIPCHILDREN) {
+        return;
+    }
+    for (HWND c : w.children) {
+        Window* cw = Get(c);
+        if (!cw || !cw->IsVisibleFlag()) {
+            continue;
+        }
+        RECT part{};
+        if (IntersectRect(&part, &clipped, &cw->rect)) {
+            OffsetRect(&part, -cw->client.left, -cw->client.top);
+            Invalidate(*cw, part, erase);
+            if (!EqualRect(&cw->rect, &cw->client)) {
+                cw->frameNeeded = true;
+            }
+        }
+    }
+}
+
+RECT InSurface(const Window& root, const RECT& screen)
+{
+    RECT r = screen;
+    OffsetRect(&r, -root.rect.left, -root.rect.top);
+    return r;
+}
+
+}  // namespace
+
+namespace win::detail {
+
+void InvalidateAll(Window& w, bool frame)
+{
+    w.update = ClientBox(w);
+    if (IsRectEmpty(&*w.update)) {
+        w.update.reset();
+    }
+    w.eraseNeeded = true;
+    w.frameNeeded = w.frameNeeded || (frame && HasNonClient(w));
+    for (HWND c : w.children) {
+        if (Window* cw = Get(c)) {
+            InvalidateAll(*cw, true);
+        }
+    }
+}
+
+void PaintFrame(HWND hwnd)
+{
+    Window* w = Get(hwnd);
+    if (!w) {
+        return;
+    }
+    w->frameNeeded = false;
+    if (HasNonClient(*w)) {
+        Call(hwnd, WM_NCPAINT, 1, 0);
+    }
+}
+
+}  // namespace win::detail
+
+std::optional<SurfaceTarget> win::GetWindowSurface(HWND hwnd, SurfaceArea area)
+{
+    Window* w = Get(hwnd);
+    if (!w) {
+        return std::nullopt;
+    }
+    Window* root = Get(detail::Root(hwnd));
+    if (!root || !root->surface) {
+        return std::nullopt;
+    }
+    SurfaceTarget target;
+    target.surface = root->surface.get();
+    const RECT full = InSurface(*root, area == SurfaceArea::Window ? detail::ScreenRectOf(*w) : detail::ScreenClientOf(*w));
+    target.origin = {full.left, full.top};
+    RECT clip = full;
+    const RECT bounds{0, 0, root->surface->width, root->surface->height};
+    IntersectRect(&clip, &clip, &bounds);
+    for (Window* a = w->IsChild() ? Get(w->parent) : nullptr; a; a = a->IsChild() ? Get(a->parent) : nullptr) {
+        const RECT ac = InSurface(*root, detail::ScreenClientOf(*a));
+        IntersectRect(&clip, &clip, &ac);
+    }
+    target.clip = clip;
+    if (w->style & WS_CLIPCHILDREN) {
+        for (HWND c : w->children) {
+            Window* cw = Get(c);
+            if (!cw || !cw->IsVisibleFlag()) {
+                continue;
+            }
+            RECT cr = InSurface(*root, detail::ScreenRectOf(*cw));
+            if (IntersectRect(&cr, &cr, &clip)) {
+                target.excluded.push_back(cr);
+            }
+        }
+    }
+    return target;
+}
+
+BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
+{
+    WindowSystemState* sys = System();
+    if (!sys) {
+        return FALSE;
+    }
+    if (!hWnd) {
+        for (HWND h : sys->zOrder) {
+            if (Window* w = Get(h)) {
+                detail::InvalidateAll(*w, true);
+            }
+        }
+        return TRUE;
+    }
+    Window* w = Get(hWnd);
+    if (!w) {
+        return FALSE;
+    }
+    Invalidate(*w, lpRect ? *lpRect : ClientBox(*w), bErase != FALSE);
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND hWnd, const RECT* lpRect)
+{
+    Window* w = Get(hWnd);
+    if (!w) {
+        return FALSE;
+    }
+    if (!w->update) {
+        return TRUE;
+    }
+    RECT covered{};
+    if (!lpRect || (IntersectRect(&covered, &*w->update, lpRect) && EqualRect(&covered, &*w->update))) {
+        w->update.reset();
+        w->eraseNeeded = false;
+    }
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL)
+{
+    Window* w = Get(hWnd);
+    if (!w) {
+        return FALSE;
+    }
+    if (lpRect) {
+        *lpRect = w->update ? *w->update : RECT{0, 0, 0, 0};
+    }
+    return w->update ? TRUE : FALSE;
+}
+
+BOOL UpdateWindow(HWND hWnd)
+{
+    Window* w = Get(hWnd);
+    if (!w) {
+        return FALSE;
+    }
+    if (!detail::Visible(*w)) {
+        return TRUE;
+    }
+    if (w->frameNeeded && !w->update) {
+        detail::PaintFrame(hWnd);
+    }
+    if ((w = Get(hWnd)) && w->update) {
+        detail::Call(hWnd, WM_PAINT, 0, 0);
+    }
+    if ((w = Get(hWnd))) {
+        const std::vector<HWND> children = w->children;
+        for (HWND c : children) {
+            UpdateWindow(c);
+        }
+    }
+    return TRUE;
+}
+
+BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags)
+{
+    WindowSystemState* sys = System();
+    if (!sys) {
+        return FALSE;
+    }
+    if (!hWnd) {
+        const std::vector<HWND> tops = sys->zOrder;
+        for (HWND h : tops) {
+            RedrawWindow(h, nullptr, nullptr, flags);
+        }
+        return TRUE;
+    }
+    Window* w = Get(hWnd);
+    if (!w) {
+        return FALSE;
+    }
+    if (flags & RDW_INVALIDATE) {
+        RECT box = ClientBox(*w);
+        if (hrgnUpdate) {
+            if (GetRgnBox(hrgnUpdate, &box) == ERROR) {
+                return FALSE;
+            }
+        } else if (lprcUpdate) {
+            box = *lprcUpdate;
+        }
+        Invalidate(*w, box, (flags & RDW_ERASE) != 0);
+        if (flags & RDW_FRAME) {
+            w->frameNeeded = HasNonClient(*w);
+        }
+        if (flags & RDW_ALLCHILDREN) {
+            for (HWND c : w->children) {
+                if (Window* cw = Get(c)) {
+                    detail::InvalidateAll(*cw, (flags & RDW_FRAME) != 0);
+                }
+            }
+        }
+    }
+    if (flags & RDW_UPDATENOW) {
+        UpdateWindow(hWnd);
+    }
+    return TRUE;
+}
+
+HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
+{
+    Window* w = Get(hWnd);
+    if (!w || !lpPaint) {
+        return nullptr;
+    }
+    if (w->frameNeeded) {
+        detail::PaintFrame(hWnd);
+        if (!(w = Get(hWnd))) {
+            return nullptr;
+        }
+    }
+    const bool erase = w->eraseNeeded;
+    *lpPaint = PAINTSTRUCT{};
+    lpPaint->rcPaint = w->update ? *w->update : RECT{0, 0, 0, 0};
+    w->update.reset();
+    w->eraseNeeded = false;
+    HDC hdc = CreateWindowDC(hWnd, SurfaceArea::Client);
+    lpPaint->hdc = hdc;
+    if (erase && hdc) {
+        lpPaint->fErase = detail::Call(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
+    } else {
+        lpPaint->fErase = erase ? TRUE : FALSE;
+    }
+    return hdc;
+}
+
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
+{
+    if (!lpPaint) {
+        return FALSE;
+    }
+    if (lpPaint->hdc) {
+        ReleaseWindowDC(lpPaint->hdc);
+    }
+    if (Window* root = Get(detail::Root(hWnd))) {
+        detail::PresentSurface(*root);
+    }
+    return TRUE;
+}
+
+HDC GetDC(HWND hWnd)
+{
+    WindowSystemState* sys = System();
+    if (!sys) {
+        return nullptr;
+    }
+    HWND target = hWnd ? hWnd : sys->desktop;
+    if (!Get(target)) {
+        return nullptr;
+    }
+    return CreateWindowDC(target, SurfaceArea::Client);
+}
+
+HDC GetWindowDC(HWND hWnd)
+{
+    WindowSystemState* sys = System();
+    if (!sys) {
+        return nullptr;
+    }
+    HWND target = hWnd ? hWnd : sys->desktop;
+    if (!Get(target)) {
+        return nullptr;
+    }
+    return CreateWindowDC(target, SurfaceArea::Window);
+}
+
+int ReleaseDC(HWND hWnd, HDC hDC)
+{
+    if (!System() || !hDC) {
+        return 0;
+    }
+    ReleaseWindowDC(hDC);
+    if (Window* root = Get(detail::Root(hWnd))) {
+        detail::PresentSurface(*root);
+    }
+    return 1;
+}
+
+namespace {
+
+std::optional<std::vector<display::Rect>> RegionRects(HRGN rgn)
+{
+    const DWORD size = GetRegionData(rgn, 0, nullptr);
+    if (size < sizeof(RGNDATAHEADER)) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> buffer(size);
+    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+    if (GetRegionData(rgn, size, data) == 0) {
+        return std::nullopt;
+    }
+    std::vector<display::Rect> rects;
+    const auto* r = reinterpret_cast<const RECT*>(buffer.data() + data->rdh.dwSize);
+    for (DWORD i = 0; i < data->rdh.nCount; ++i) {
+        rects.push_back({r[i].left, r[i].top, r[i].right, r[i].bottom});
+    }
+    return rects;
+}
+
+}  // namespace
+
+int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw)
+{
+    WindowSystemState* sys = System();
+    Window* w = Get(hWnd);
+    if (!w || hWnd == sys->desktop) {
+        return 0;
+    }
+    std::optional<std::vector<display::Rect>> rects;
+    if (hRgn) {
+        rects = RegionRects(hRgn);
+        if (!rects) {
+            return 0; // not a region: the window keeps its shape
+        }
+    }
+    if (w->region && w->region != hRgn) {
+        DeleteObject(w->region);
+    }
+    w->region = hRgn;
+    if (detail::IsTopLevel(*w)) {
+        sys->presenter.WindowRegion(WindowIdOf(hWnd), rects);
+    }
+    if (bRedraw && detail::Visible(*w)) {
+        detail::InvalidateAll(*w, true);
+        if (w->IsChild()) {
+            InvalidateRect(w->parent, &w->rect, TRUE);
+        }
+    }
+    return 1;
+}
+
+int GetWindowRgn(HWND hWnd, HRGN hRgn)
+{
+    Window* w = Get(hWnd);
+    if (!w || !w->region || !hRgn) {
+        return ERROR;
+    }
+    return CombineRgn(hRgn, w->region, nullptr, RGN_COPY);
+}
