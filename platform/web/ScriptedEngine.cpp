@@ -95,6 +95,7 @@ protected:
         ++m_site.ledger.released;
         return --m_refs;
     }
+    // Answers a QueryInterface with this object seen as `pointer`.
     template <class I>
     HRESULT Hand(I* pointer, void** out) {
         *out = pointer;
@@ -167,7 +168,9 @@ public:
         if (!p) return E_POINTER;
         *p = nullptr;
         if (!Element().style) return S_OK;
-        return Hand(static_cast<IHTMLStyle*>(m_site.Make<StyleObject>(m_document)), reinterpret_cast<void**>(p));
+        *p = m_site.Make<StyleObject>(m_document);
+        (*p)->AddRef();
+        return S_OK;
     }
     HRESULT get_tagName(BSTR* p) override { return ToBstr(Element().tagName, p); }
 
@@ -207,7 +210,9 @@ public:
         if (!p) return E_POINTER;
         *p = nullptr;
         if (!m_document->body) return S_OK;
-        return Hand(static_cast<IHTMLElement*>(m_site.Make<ElementObject>(m_document)), reinterpret_cast<void**>(p));
+        *p = m_site.Make<ElementObject>(m_document);
+        (*p)->AddRef();
+        return S_OK;
     }
 
     IDispatch* HandOut() {

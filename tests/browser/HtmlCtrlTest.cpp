@@ -344,8 +344,16 @@ TEST_F(BrowserTest, WhatReachesThePageAndTheEnclosingWindow) {
     Engine().ClearRecords();
     m_host.m_seen.clear();
 
-    m_world.KeyPress('A', display::Ctrl);
-    m_world.KeyPress(VK_LEFT, display::Alt);
+    // The filter reads the keys held when it runs, so the modifiers stay
+    // down until the loop has taken the keys.
+    m_world.KeyDown(VK_LCONTROL);
+    m_world.KeyPress('A');
+    AfxPumpMessagesUntilIdle();
+    m_world.KeyUp(VK_LCONTROL);
+    m_world.KeyDown(VK_LMENU);
+    m_world.KeyPress(VK_LEFT);
+    AfxPumpMessagesUntilIdle();
+    m_world.KeyUp(VK_LMENU);
     m_world.Click(400, 300, display::MouseButton::Right);
     AfxPumpMessagesUntilIdle();
     for (const web::ReceivedMessage& m : Engine().Received()) {
