@@ -255,6 +255,11 @@ std::string PangoFamilyFor(const std::u16string& face) {
     return utf8 + ",Sans";
 }
 
+int UnknownGlyphs(HDC hdc, const std::u16string& text) {
+    LayoutPtr layout = MakeLayout(*FontOf(Find<DeviceContext>(hdc)), Prepare(text, false, false), false);
+    return pango_layout_get_unknown_glyphs_count(layout.get());
+}
+
 HGDIOBJ DefaultFont() {
     static HGDIOBJ font = [] {
         auto f = std::make_unique<FontObject>();

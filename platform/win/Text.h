@@ -26,6 +26,10 @@ struct FontObject : GdiObject {
     bool underline = false;
 };
 
+// How many characters of `text` no installed font has a glyph for, in the
+// font selected into the context (the default font without one).
+int UnknownGlyphs(HDC hdc, const std::u16string& text);
+
 // The family Pango is asked for in place of a Windows face name.
 std::string PangoFamilyFor(const std::u16string& face);
 
