@@ -342,7 +342,7 @@ std::shared_ptr<ScriptedDocument> ScriptedEngine::SetUpDocument(const std::u16st
                                          page.style};
     }
     if (page.kind == PageKind::Frameset) {
-        for (const ScriptedFrameSpec& spec : page.frames) document->frames.push_back({spec.name, spec.url, nullptr});
+        for (const ScriptedFramePlan& plan : page.frames) document->frames.push_back({plan.name, plan.url, nullptr});
     }
 
     DOCHOSTUIINFO info{};

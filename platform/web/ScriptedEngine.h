@@ -53,14 +53,14 @@ enum class PageKind {
 
 using AttributeMap = std::map<std::u16string, std::u16string>;
 
-struct ScriptedFrameSpec {
+struct ScriptedFramePlan {
     std::u16string name;
     std::u16string url;
 };
 
 struct ScriptedPage {
     PageKind kind = PageKind::Body;
-    std::vector<ScriptedFrameSpec> frames;  // a frameset's frames, in order
+    std::vector<ScriptedFramePlan> frames;  // a frameset's frames, in order
     std::optional<COLORREF> background;     // the page's own body background
     AttributeMap attributes;                // the top element's attributes as served
     std::optional<AttributeMap> style = AttributeMap{};  // nullopt: get_style yields null
