@@ -20,13 +20,12 @@ void CopyRow(const std::uint8_t* s, PixelFormat sf, int sx, std::uint8_t* d, Pix
         return;
     }
     if (sf == PixelFormat::Bgr24 && df == PixelFormat::Bgrx32) {
-        const std::uint8_t* sp = s + sx * 3;
-        std::uint8_t* dp = d + dx * 4;
+        const std::uint8_t* __restrict sp = s + sx * 3;
+        std::uint8_t* __restrict dp = d + dx * 4;
         for (int i = 0; i < w; ++i, sp += 3, dp += 4) {
-            dp[0] = sp[0];
-            dp[1] = sp[1];
-            dp[2] = sp[2];
-            dp[3] = 0;
+            // One little-endian word per pixel, the fourth byte 0.
+            std::uint32_t v = sp[0] | (std::uint32_t{sp[1]} << 8) | (std::uint32_t{sp[2]} << 16);
+            std::memcpy(dp, &v, 4);
         }
         return;
     }
