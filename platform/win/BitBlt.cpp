@@ -6,6 +6,7 @@
 #include "platform/win/DeviceContext.h"
 #include "platform/win/GdiObserver.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace win::gdi {
@@ -75,10 +76,16 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
     if (dst && src) {
         ok = TRUE;
         // Pixel coordinates, then the destination cut to where the source has pixels.
-        RECT d{x + dst->offset.x, y + dst->offset.y, x + dst->offset.x + cx, y + dst->offset.y + cy};
-        int sdx = (x1 + src->offset.x) - d.left;
-        int sdy = (y1 + src->offset.y) - d.top;
-        RECT srcInDst{src->bounds.left - sdx, src->bounds.top - sdy, src->bounds.right - sdx, src->bounds.bottom - sdy};
+        auto far = [](int from, int extent) {
+            return static_cast<LONG>(std::min<std::int64_t>(std::int64_t{from} + extent, MAXLONG));
+        };
+        RECT d = ToPixels(RECT{x, y, far(x, cx), far(y, cy)}, dst->offset);
+        RECT s = ToPixels(RECT{x1, y1, x1, y1}, src->offset);
+        // Source pixel = destination pixel + (sdx, sdy); both stay within
+        // 2^30 since every coordinate above is saturated at 2^29.
+        int sdx = s.left - d.left;
+        int sdy = s.top - d.top;
+        RECT srcInDst = ToPixels(src->bounds, POINT{-sdx, -sdy});
         d = Intersect(d, srcInDst);
         MonoMapping m{dst->dc->state.textColor, dst->dc->state.bkColor, src->dc->state.bkColor};
         for (const RECT& c : dst->clip) {

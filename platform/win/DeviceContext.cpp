@@ -64,6 +64,14 @@ std::vector<RECT> ClipRects(const RECT& bounds, const std::optional<Region>& cli
 
 }  // namespace
 
+RECT ToPixels(const RECT& r, POINT o) {
+    auto sat = [](std::int64_t v) {
+        return static_cast<LONG>(std::clamp<std::int64_t>(v, -(std::int64_t{1} << 29), std::int64_t{1} << 29));
+    };
+    return RECT{sat(std::int64_t{r.left} + o.x), sat(std::int64_t{r.top} + o.y), sat(std::int64_t{r.right} + o.x),
+                sat(std::int64_t{r.bottom} + o.y)};
+}
+
 bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
 RECT Intersect(const RECT& a, const RECT& b) {

@@ -76,6 +76,10 @@ bool DeleteSurfaceDC(HDC hdc);
 HBITMAP DefaultBitmap();
 HGDIOBJ DefaultFont();
 
+// A logical rectangle moved to pixel coordinates, saturating instead of
+// overflowing so that absurd coordinates merely miss the target.
+RECT ToPixels(const RECT& logical, POINT offset);
+
 // The rectangle intersection, empty (all zero) when they do not meet.
 RECT Intersect(const RECT& a, const RECT& b);
 bool IsEmpty(const RECT& r);

@@ -54,8 +54,7 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
         return 0;
     if (*color == CLR_INVALID)
         return 1;
-    RECT r{lprc->left + t->offset.x, lprc->top + t->offset.y, lprc->right + t->offset.x, lprc->bottom + t->offset.y};
-    FillPixels(*t, r, *color);
+    FillPixels(*t, ToPixels(*lprc, t->offset), *color);
     return 1;
 }
 
@@ -63,7 +62,8 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
     std::optional<DrawTarget> t = Resolve(hdc);
     if (!t)
         return CLR_INVALID;
-    int px = x + t->offset.x, py = y + t->offset.y;
+    RECT p = ToPixels(RECT{x, y, x, y}, t->offset);
+    int px = p.left, py = p.top;
     for (const RECT& c : t->clip)
         if (px >= c.left && px < c.right && py >= c.top && py < c.bottom)
             return ReadPixel(t->pixels, px, py);
@@ -74,7 +74,8 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     std::optional<DrawTarget> t = Resolve(hdc);
     if (!t)
         return CLR_INVALID;
-    int px = x + t->offset.x, py = y + t->offset.y;
+    RECT p = ToPixels(RECT{x, y, x, y}, t->offset);
+    int px = p.left, py = p.top;
     for (const RECT& c : t->clip) {
         if (px >= c.left && px < c.right && py >= c.top && py < c.bottom) {
             WritePixel(t->pixels, px, py, color);

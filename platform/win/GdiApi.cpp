@@ -82,7 +82,9 @@ DWORD GetObjectType(HGDIOBJ h) {
     return 0;
 }
 
-int GetObjectW(HANDLE h, int c, LPVOID pv) {
+namespace {
+
+int GetBitmapObject(HANDLE h, int c, LPVOID pv) {
     BitmapObject* bm = Find<BitmapObject>(h);
     if (!bm)
         return 0;
@@ -100,6 +102,15 @@ int GetObjectW(HANDLE h, int c, LPVOID pv) {
     info.bmBits = bm->dibSection ? bm->storage.get() : nullptr;
     std::memcpy(pv, &info, sizeof info);
     return sizeof(BITMAP);
+}
+
+}  // namespace
+
+int GetObjectW(HANDLE h, int c, LPVOID pv) {
+    int result = GetBitmapObject(h, c, pv);
+    if (CurrentObserver())
+        CallRecord("GetObjectW").Arg("h", HandleArg(h)).Arg("c", c).Result(result);
+    return result;
 }
 
 BOOL DeleteObject(HGDIOBJ ho) {

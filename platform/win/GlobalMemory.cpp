@@ -116,19 +116,33 @@ HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
 
 LPVOID GlobalLock(HGLOBAL hMem) {
     Block* b = Find(hMem);
-    if (!b)
-        return nullptr;
-    if (b->moveable && b->locks < GMEM_LOCKCOUNT)
-        ++b->locks;
-    return b->bytes.get();
+    void* result = nullptr;
+    if (b) {
+        if (b->moveable && b->locks < GMEM_LOCKCOUNT)
+            ++b->locks;
+        result = b->bytes.get();
+    }
+    if (win::gdi::CurrentObserver())
+        win::gdi::CallRecord("GlobalLock")
+            .Arg("hMem", win::gdi::HandleArg(hMem))
+            .Arg("locks", b ? b->locks : 0)
+            .Result(result);
+    return result;
 }
 
 BOOL GlobalUnlock(HGLOBAL hMem) {
     Block* b = Find(hMem);
-    if (!b || !b->moveable || b->locks == 0)
-        return FALSE;
-    --b->locks;
-    return b->locks > 0 ? TRUE : FALSE;
+    BOOL result = FALSE;
+    if (b && b->moveable && b->locks > 0) {
+        --b->locks;
+        result = b->locks > 0 ? TRUE : FALSE;
+    }
+    if (win::gdi::CurrentObserver())
+        win::gdi::CallRecord("GlobalUnlock")
+            .Arg("hMem", win::gdi::HandleArg(hMem))
+            .Arg("locks", b ? b->locks : 0)
+            .Result(result);
+    return result;
 }
 
 SIZE_T GlobalSize(HGLOBAL hMem) {

@@ -200,10 +200,12 @@ int LookupIconIdFromDirectoryEx(LPBYTE presbits, BOOL fIcon, int cxDesired, int 
         return 0;
     // The directory carries no length of its own: trust its count, as Win32 does.
     std::size_t count = static_cast<std::size_t>(presbits[4] | (presbits[5] << 8));
-    if (cxDesired == 0 && cyDesired == 0 && (Flags & LR_DEFAULTSIZE)) {
+    // Zero asks for the system's icon size (SM_CXICON, SM_CYICON).
+    (void)Flags;
+    if (cxDesired == 0)
         cxDesired = 32;
+    if (cyDesired == 0)
         cyDesired = 32;
-    }
     return LookupIconInGroup(std::span<const BYTE>(presbits, 6 + count * 14), cxDesired, cyDesired);
 }
 
@@ -212,7 +214,8 @@ BOOL DrawIcon(HDC hDC, int X, int Y, HICON hIcon) {
     std::optional<DrawTarget> t = icon ? Resolve(hDC) : std::nullopt;
     if (!t)
         return FALSE;
-    RECT area{X + t->offset.x, Y + t->offset.y, X + t->offset.x + icon->width, Y + t->offset.y + icon->height};
+    RECT at = ToPixels(RECT{X, Y, X, Y}, t->offset);
+    RECT area{at.left, at.top, at.left + icon->width, at.top + icon->height};
     for (const RECT& c : t->clip) {
         RECT r = Intersect(area, c);
         for (int y = r.top; y < r.bottom; ++y)

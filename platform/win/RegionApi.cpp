@@ -1,11 +1,13 @@
 #include "platform/win/RegionApi.h"
 
+#include "platform/win/AllocationFaults.h"
 #include "platform/win/DeviceContext.h"
 #include "platform/win/GdiObserver.h"
 #include "platform/win/WinGdi.h"
 
 #include <cstring>
 #include <limits>
+#include <new>
 
 using namespace win::gdi;
 
@@ -67,11 +69,18 @@ HRGN ExtCreateRegion(const XFORM* lpx, DWORD nCount, const RGNDATA* lpData) {
         headerRead = true;
         std::uint64_t need = std::uint64_t{h.dwSize} + std::uint64_t{h.nCount} * sizeof(RECT);
         if (h.dwSize >= sizeof(RGNDATAHEADER) && h.iType == RDH_RECTANGLES && need <= nCount) {
-            std::vector<RECT> rects(h.nCount);
-            if (h.nCount)
-                std::memcpy(rects.data(), reinterpret_cast<const std::byte*>(lpData) + h.dwSize,
-                            h.nCount * sizeof(RECT));
-            result = NewRegionHandle(Region::FromRects(rects));
+            std::vector<RECT> rects;
+            if (AllocationAllowed(std::size_t{h.nCount} * sizeof(RECT))) {
+                try {
+                    rects.resize(h.nCount);
+                    if (h.nCount)
+                        std::memcpy(rects.data(), reinterpret_cast<const std::byte*>(lpData) + h.dwSize,
+                                    std::size_t{h.nCount} * sizeof(RECT));
+                    result = NewRegionHandle(Region::FromRects(rects));
+                } catch (const std::bad_alloc&) {
+                    result = nullptr;
+                }
+            }
         }
     }
     if (CurrentObserver()) {

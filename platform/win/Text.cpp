@@ -349,8 +349,7 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) 
         textW = 0;
 
     if (format & DT_CALCRECT) {
-        if (!wrap || textW > rectW)
-            lprc->right = lprc->left + textW;
+        lprc->right = lprc->left + textW;
         lprc->bottom = lprc->top + textH;
         return textH;
     }

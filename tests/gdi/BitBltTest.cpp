@@ -160,7 +160,15 @@ TEST_F(BitBltTest, OnlySrcCopyAndLiveContexts) {
     HDC gone = CreateCompatibleDC(nullptr);
     DeleteDC(gone);
     EXPECT_FALSE(BitBlt(gone, 0, 0, 2, 2, src.dc, 0, 0, SRCCOPY));
+    // Coordinates whose sums overflow miss the target instead of wrapping onto it.
+    EXPECT_TRUE(BitBlt(dst.dc, INT32_MAX - 1, 0, INT32_MAX, 2, src.dc, INT32_MIN, 0, SRCCOPY));
+    EXPECT_TRUE(BitBlt(dst.dc, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, src.dc, INT32_MAX, INT32_MAX, SRCCOPY));
     EXPECT_EQ(GetPixel(dst.dc, 0, 0), RGB(0, 0, 0)) << "nothing written";
+    EXPECT_EQ(GetPixel(dst.dc, INT32_MAX, INT32_MAX), CLR_INVALID);
+    RECT huge{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    EXPECT_TRUE(FillRect(dst.dc, &huge, white));
+    EXPECT_EQ(GetPixel(dst.dc, 1, 1), RGB(255, 255, 255)) << "a huge fill covers the bitmap";
 }
 
 TEST_F(BitBltTest, MonochromeMeetsColourThroughTheContextColours) {
