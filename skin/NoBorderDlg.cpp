@@ -64,8 +64,10 @@ void CNoBorderDlg::PaintSkinOrIcon(UINT nIDBitmap, HICON hIcon)
         PaintMinimizedIcon(this, hIcon);
         return;
     }
-    PaintSkin(this, nIDBitmap);
+    // The dialog's own paint processing first: beginning to paint may erase
+    // the background, which would wipe a skin drawn before it.
     CDialogEx::OnPaint();
+    PaintSkin(this, nIDBitmap);
 }
 
 void CNoBorderDlg::OnLButtonDown(UINT /*nFlags*/, CPoint point)

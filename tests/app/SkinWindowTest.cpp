@@ -1,0 +1,309 @@
+// The skinned windows: shape, size and position from the skin, the drag from
+// the face, presses through the cut-out pixels, the double-click difference,
+// the minimized icon and what the screen shows after start-up.
+#include "tests/app/LauncherWorld.h"
+
+#include "platform/afx/MessageMap.h"
+#include "platform/win/WindowSystem.h"
+#include "skin/NoBorderDlg.h"
+#include "skin/SkinPaint.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace apptest {
+namespace {
+
+// A skinned window over any template, shaped from any bitmap number.
+class CSkinProbeDlg : public CNoBorderDlg {
+public:
+    CSkinProbeDlg(UINT nIDTemplate, UINT nIDSkin) : CNoBorderDlg(nIDTemplate), m_nIDSkin(nIDSkin) {}
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CNoBorderDlg::OnInitDialog();
+        ApplySkinShape(m_nIDSkin);
+        return TRUE;
+    }
+
+private:
+    UINT m_nIDSkin;
+};
+
+// The main window with every default processing it asks for recorded.
+class CRecordingLauncherDlg : public CVARNEKDlg {
+public:
+    std::vector<UINT> m_defaulted;
+
+protected:
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        m_defaulted.push_back(message);
+        return CVARNEKDlg::DefWindowProc(message, wParam, lParam);
+    }
+};
+
+class SkinWindow : public LauncherWorld {
+protected:
+    static CRect WindowRect(const CWnd& wnd)
+    {
+        CRect rect;
+        wnd.GetWindowRect(&rect);
+        return rect;
+    }
+    // (x, y) of the first pure-white pixel of a skin, scanning from the top.
+    static std::optional<POINT> FirstWhitePixel(UINT nIDSkin)
+    {
+        HBITMAP hSkin = ::LoadBitmapW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDSkin));
+        if (hSkin == nullptr)
+            return std::nullopt;
+        HDC hdc = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ hOld = ::SelectObject(hdc, hSkin);
+        std::optional<POINT> white;
+        for (int y = 0; y < 80 && !white; ++y)
+            for (int x = 0; x < 800 && !white; ++x)
+                if (::GetPixel(hdc, x, y) == RGB(255, 255, 255))
+                    white = POINT{x, y};
+        ::SelectObject(hdc, hOld);
+        ::DeleteDC(hdc);
+        ::DeleteObject(hSkin);
+        return white;
+    }
+    static COLORREF PicturePixel(UINT nIDBitmap, int x, int y)
+    {
+        HBITMAP hSkin = ::LoadBitmapW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDBitmap));
+        HDC hdc = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ hOld = ::SelectObject(hdc, hSkin);
+        const COLORREF color = ::GetPixel(hdc, x, y);
+        ::SelectObject(hdc, hOld);
+        ::DeleteDC(hdc);
+        ::DeleteObject(hSkin);
+        return color;
+    }
+    // A press and a release with the queue handled after each, so a move
+    // that the press starts sees the button still down.
+    void PressAndRelease(const CWnd& wnd, int x, int y)
+    {
+        const POINT pt = ScreenPoint(wnd, x, y);
+        m_world.Press(pt.x, pt.y);
+        Pump();
+        m_world.Release(pt.x, pt.y);
+        Pump();
+    }
+    // The centred work-area position of an 800 x 510 window.
+    static CRect CentredOnWorkArea()
+    {
+        RECT work{};
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        const int x = (work.left + work.right) / 2 - 400;
+        const int y = (work.top + work.bottom) / 2 - 255;
+        return CRect(x, y, x + 800, y + 510);
+    }
+};
+
+TEST_F(SkinWindow, MainWindowIs800x510CentredShapedAndCaptioned)
+{
+    CVARNEKDlg& main = OpenMain();
+    EXPECT_EQ(WindowRect(main), CentredOnWorkArea());
+    CString strCaption;
+    main.GetWindowText(strCaption);
+    EXPECT_EQ(strCaption, u"Quorvane");
+    HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(main.GetWindowRgn(hRgn), ERROR);
+    RECT box{};
+    ::GetRgnBox(hRgn, &box);
+    EXPECT_EQ(CRect(box), CRect(0, 0, 800, 510));
+    // The lower rows are inside whole; the top band has cut-outs.
+    EXPECT_TRUE(::PtInRegion(hRgn, 0, 509));
+    EXPECT_TRUE(::PtInRegion(hRgn, 799, 80));
+    const std::optional<POINT> white = FirstWhitePixel(IDB_SKIN_LAUNCHER);
+    ASSERT_TRUE(white.has_value());
+    EXPECT_FALSE(::PtInRegion(hRgn, white->x, white->y));
+    ::DeleteObject(hRgn);
+}
+
+TEST_F(SkinWindow, SizeAndPositionDoNotFollowTheTemplate)
+{
+    CSkinProbeDlg probe(IDD_ABOUT, IDB_SKIN_SERVERLIST);
+    ASSERT_TRUE(probe.Create(IDD_ABOUT, nullptr));
+    EXPECT_EQ(WindowRect(probe), CentredOnWorkArea());
+}
+
+TEST_F(SkinWindow, ASkinThatCannotLoadGivesARectangularCaptionedWindow)
+{
+    CSkinProbeDlg probe(IDD_SERVERLIST, 999);
+    ASSERT_TRUE(probe.Create(IDD_SERVERLIST, nullptr));
+    HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(probe.GetWindowRgn(hRgn), ERROR) << "no region: the full rectangle";
+    ::DeleteObject(hRgn);
+    EXPECT_EQ(WindowRect(probe), CentredOnWorkArea());
+    CString strCaption;
+    probe.GetWindowText(strCaption);
+    EXPECT_EQ(strCaption, u"Quorvane");
+}
+
+TEST_F(SkinWindow, PressOnTheFaceDragsUntilRelease)
+{
+    CVARNEKDlg& main = OpenMain();
+    const CRect before = WindowRect(main);
+    const POINT press = ScreenPoint(main, 100, 100);
+    m_world.Press(press.x, press.y);
+    Pump();
+    m_world.MoveMouse(press.x + 40, press.y + 25);
+    Pump();
+    EXPECT_EQ(WindowRect(main).TopLeft(), CPoint(before.left + 40, before.top + 25));
+    m_world.Release(press.x + 40, press.y + 25);
+    Pump();
+    m_world.MoveMouse(press.x + 90, press.y + 90);
+    Pump();
+    EXPECT_EQ(WindowRect(main).TopLeft(), CPoint(before.left + 40, before.top + 25)) << "the release ended it";
+
+    // The page and the buttons take their own presses: no move there.
+    const int nRequests = m_world.Presenter().InteractiveMoveRequests();
+    PressAndRelease(main, 400, 300);
+    PressAndRelease(main, 20, 300);
+    PressAndRelease(main, 739, 44);
+    EXPECT_EQ(m_world.Presenter().InteractiveMoveRequests(), nRequests);
+    EXPECT_TRUE(main.IsIconic()) << "the minimize button took its press";
+}
+
+// A plain window under the skinned one that counts the presses it gets.
+int g_nPressesBeneath = 0;
+LRESULT CALLBACK BeneathProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONDOWN)
+        ++g_nPressesBeneath;
+    return ::DefWindowProcW(hWnd, message, wParam, lParam);
+}
+
+TEST_F(SkinWindow, APressOnAPureWhitePixelReachesWhatLiesBeneath)
+{
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &BeneathProc;
+    wc.lpszClassName = u"Beneath";
+    ASSERT_NE(::RegisterClassExW(&wc), 0);
+    const HWND hBeneath = ::CreateWindowExW(0, u"Beneath", u"", WS_POPUP | WS_VISIBLE, 0, 0, 1280, 984, nullptr,
+                                            nullptr, nullptr, nullptr);
+    ASSERT_NE(hBeneath, nullptr);
+    g_nPressesBeneath = 0;
+
+    CVARNEKDlg& main = OpenMain();
+    const std::optional<POINT> white = FirstWhitePixel(IDB_SKIN_LAUNCHER);
+    ASSERT_TRUE(white.has_value());
+    const int nRequests = m_world.Presenter().InteractiveMoveRequests();
+    PressAndRelease(main, white->x, white->y);
+    EXPECT_EQ(g_nPressesBeneath, 1);
+    EXPECT_EQ(m_world.Presenter().InteractiveMoveRequests(), nRequests) << "no drag of the skinned window";
+}
+
+TEST_F(SkinWindow, DoubleClickDoesNothingInTheMainWindowAndIsDefaultInTheList)
+{
+    auto pRecording = std::make_unique<CRecordingLauncherDlg>();
+    CRecordingLauncherDlg& main = *pRecording;
+    ASSERT_TRUE(main.Create(IDD_LAUNCHER, nullptr));
+    m_pMain = std::move(pRecording);
+    theApp.m_pMainWnd = &main;
+    Pump();
+
+    const int nRequests = m_world.Presenter().InteractiveMoveRequests();
+    main.m_defaulted.clear();
+    PressAndRelease(main, 100, 100);
+    PressAndRelease(main, 100, 100);
+    EXPECT_EQ(std::count(main.m_defaulted.begin(), main.m_defaulted.end(), WM_LBUTTONDBLCLK), 0);
+    EXPECT_EQ(std::count(main.m_defaulted.begin(), main.m_defaulted.end(), WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(m_world.Presenter().InteractiveMoveRequests(), nRequests + 1) << "only the first press drags";
+
+    // The list binds no entry for it anywhere in its chain.
+    CVARNEKServicesDlg* pServices = OpenServerList();
+    ASSERT_NE(pServices, nullptr);
+    EXPECT_EQ(afx::FindMessageEntry(pServices->GetMessageMap(), WM_LBUTTONDBLCLK), nullptr);
+    const int nListRequests = m_world.Presenter().InteractiveMoveRequests();
+    PressAndRelease(*pServices, 100, 100);
+    PressAndRelease(*pServices, 100, 100);
+    EXPECT_EQ(m_world.Presenter().InteractiveMoveRequests(), nListRequests + 1);
+}
+
+TEST_F(SkinWindow, MinimizedIconIsCentredWithTruncation)
+{
+    struct Case {
+        int nClient, nIcon, nOffset;
+    };
+    const Case cases[] = {
+        {36, 32, 2}, {35, 32, 2}, {0, 32, -15}, {32, 32, 0}, {33, 32, 1}, {1, 32, -15}, {160, 32, 64}, {28, 32, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CenteredIconOffset(c.nClient, c.nIcon), c.nOffset) << c.nClient << " - " << c.nIcon;
+}
+
+TEST_F(SkinWindow, DragIconIsTheApplicationIcon)
+{
+    CVARNEKDlg& main = OpenMain();
+    EXPECT_NE(main.m_hIcon, nullptr);
+    EXPECT_EQ(reinterpret_cast<HICON>(main.SendMessage(WM_QUERYDRAGICON)), main.m_hIcon);
+    EXPECT_EQ(reinterpret_cast<HICON>(main.SendMessage(WM_GETICON, ICON_BIG)), main.m_hIcon);
+    EXPECT_EQ(reinterpret_cast<HICON>(main.SendMessage(WM_GETICON, ICON_SMALL)), main.m_hIcon);
+}
+
+TEST_F(SkinWindow, ButtonsCarryTheirPicturesAtTheirPlaces)
+{
+    CVARNEKDlg& main = OpenMain();
+    CVARNEKServicesDlg* pServices = OpenServerList();
+    ASSERT_NE(pServices, nullptr);
+    struct Case {
+        CWnd* pDlg;
+        int nID;
+        CRect rect;
+    };
+    const Case cases[] = {
+        {&main, IDOK, CRect(764, 47, 792, 79)},
+        {&main, IDCANCEL, CRect(725, 30, 753, 58)},
+        {pServices, IDOK, CRect(768, 53, 788, 73)},
+        {pServices, IDCANCEL, CRect(726, 31, 751, 56)},
+    };
+    for (const Case& c : cases) {
+        CWnd* pButton = c.pDlg->GetDlgItem(c.nID);
+        ASSERT_NE(pButton, nullptr);
+        CRect rect;
+        pButton->GetWindowRect(&rect);
+        c.pDlg->ScreenToClient(&rect);
+        EXPECT_EQ(rect, c.rect) << c.nID;
+        EXPECT_NE(pButton->SendMessage(BM_GETIMAGE, IMAGE_BITMAP), 0) << c.nID;
+    }
+    // Each window has its own pair of pictures.
+    EXPECT_NE(main.GetDlgItem(IDOK)->SendMessage(BM_GETIMAGE, IMAGE_BITMAP),
+              pServices->GetDlgItem(IDOK)->SendMessage(BM_GETIMAGE, IMAGE_BITMAP));
+}
+
+TEST_F(SkinWindow, TheScreenAfterStartUpShowsTheShapedPaintedMainWindow)
+{
+    CVARNEKDlg& main = OpenMain();
+    const std::string strPath = std::string(::testing::UnitTest::GetInstance()->original_working_dir()) +
+                                "/launcher-start.png";
+    EXPECT_TRUE(m_world.Capture(strPath)) << strPath;
+
+    const display::Screenshot shot = m_world.CaptureScreen();
+    const CRect rect = WindowRect(main);
+    auto at = [&](int x, int y) { return shot.At(rect.left + x, rect.top + y); };
+    auto rgb = [](COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); };
+    // The skin face above the page, exactly the picture's pixels.
+    EXPECT_EQ(at(100, 100), rgb(PicturePixel(IDB_SKIN_LAUNCHER, 100, 100)));
+    EXPECT_EQ(at(5, 120), rgb(PicturePixel(IDB_SKIN_LAUNCHER, 5, 120)));
+    // A cut-out shows the desktop.
+    const std::optional<POINT> white = FirstWhitePixel(IDB_SKIN_LAUNCHER);
+    ASSERT_TRUE(white.has_value());
+    EXPECT_EQ(at(white->x, white->y), display::HeadlessPresenter::kDesktopColor);
+    // The page below y = 130 in the host style's background.
+    EXPECT_EQ(at(400, 300), 0xFFCCCCu);
+    EXPECT_EQ(at(400, 131), 0xFFCCCCu);
+    // Each button shows the middle of its picture: the close button's
+    // centre (14, 16) is the 40 x 42 picture's (20, 21), the minimize
+    // button's (14, 14) the 46 x 48 picture's (23, 24).
+    EXPECT_EQ(at(764 + 14, 47 + 16), rgb(PicturePixel(IDB_BUTTON_CLOSE, 20, 21)));
+    EXPECT_EQ(at(725 + 14, 30 + 14), rgb(PicturePixel(IDB_BUTTON_MINIMIZE, 23, 24)));
+}
+
+}  // namespace
+}  // namespace apptest
