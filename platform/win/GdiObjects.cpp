@@ -53,7 +53,7 @@ bool EraseObject(void* handle, ObjectKind kind) {
     auto it = t.objects.find(reinterpret_cast<std::uintptr_t>(handle));
     if (it == t.objects.end() || it->second->kind != kind || it->second->permanent || it->second->selections > 0)
         return false;
-    // Detach first: destroying the object may delete others (a context
+    // Detach first: destroying the object may look up others (a context
     // releasing what it had selected), which must not see a half-erased table.
     std::unique_ptr<GdiObject> doomed = std::move(it->second);
     t.objects.erase(it);

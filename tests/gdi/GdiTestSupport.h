@@ -14,10 +14,14 @@
 namespace gditest {
 
 // Fails the test when it leaves more GDI objects or memory blocks alive
-// than it found.
+// than it found; in this suite every test starts from none at all, the
+// permanent objects not being counted.
 class LeakCheck : public ::testing::Test {
 protected:
-    void SetUp() override { m_before = win::GetGdiLiveCounts(); }
+    void SetUp() override {
+        m_before = win::GetGdiLiveCounts();
+        EXPECT_EQ(m_before.Total(), 0) << "an earlier test leaked";
+    }
     void TearDown() override {
         win::GdiLiveCounts after = win::GetGdiLiveCounts();
         EXPECT_EQ(after.bitmaps, m_before.bitmaps);
