@@ -28,16 +28,18 @@ WPARAM ActivateParam(WORD state, HWND hwnd)
 
 void Deactivate(HWND old, HWND next)
 {
+    // The focus leaves only after WM_ACTIVATE, so that a dialog can note
+    // which of its controls had it.
     WindowSystemState* sys = System();
-    if (HWND f = sys->focus; f && detail::Root(f) == old) {
-        sys->focus = nullptr;
-        detail::Call(f, WM_KILLFOCUS, 0, 0);
-    }
     if (Get(old)) {
         detail::Call(old, WM_NCACTIVATE, FALSE, 0);
     }
     if (Get(old)) {
         detail::Call(old, WM_ACTIVATE, ActivateParam(WA_INACTIVE, old), reinterpret_cast<LPARAM>(next));
+    }
+    if (HWND f = sys->focus; f && detail::Root(f) == old) {
+        sys->focus = nullptr;
+        detail::Call(f, WM_KILLFOCUS, reinterpret_cast<WPARAM>(next), 0);
     }
 }
 

@@ -320,11 +320,15 @@ HWND FromId(display::WindowId id)
 
 namespace win::detail {
 
+void FollowQueuedMouse();
+
 bool StartTracking(HWND hwnd, int edge)
 {
     WindowSystemState* sys = System();
     Window* w = Get(hwnd);
-    if (!w || !Down(sys->asyncKeys, VK_LBUTTON) || w->IsMinimized() || w->IsMaximized() || sys->tracking) {
+    // The button as of the last message retrieved: a press already released
+    // by then starts nothing.
+    if (!w || !Down(sys->threadKeys, VK_LBUTTON) || w->IsMinimized() || w->IsMaximized() || sys->tracking) {
         return false;
     }
     if (edge && !(w->style & WS_THICKFRAME)) {
@@ -332,9 +336,41 @@ bool StartTracking(HWND hwnd, int edge)
     }
     const display::MoveHandling handling =
         sys->presenter.BeginInteractiveMove(WindowIdOf(hwnd), edge, display::Point{sys->cursor.x, sys->cursor.y});
-    sys->tracking = Tracking{hwnd, edge, sys->cursor, w->rect, handling == display::MoveHandling::ByPresenter};
+    const POINT start = sys->lastInputPos;
+    sys->tracking = Tracking{hwnd, edge, start, w->rect, handling == display::MoveHandling::ByPresenter};
     Call(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+    if (sys->tracking && !sys->tracking->byPresenter && !Down(sys->asyncKeys, VK_LBUTTON)) {
+        FollowQueuedMouse();
+    } else if (sys->tracking && !sys->tracking->byPresenter && (sys->cursor.x != start.x || sys->cursor.y != start.y)) {
+        TrackMouse(sys->cursor);
+    }
     return true;
+}
+
+// The button was released after the press that started the move, but that
+// input is still queued: the move follows the queued mouse messages up to
+// the release and takes them out of the queue, as a modal move loop would.
+void FollowQueuedMouse()
+{
+    WindowSystemState* sys = System();
+    while (sys->tracking && !sys->input.empty()) {
+        auto it = std::find_if(sys->input.begin(), sys->input.end(), [](const QueuedMessage& q) {
+            return (q.msg.message >= WM_MOUSEFIRST && q.msg.message <= WM_MOUSELAST) ||
+                   (q.msg.message >= WM_NCMOUSEMOVE && q.msg.message <= WM_NCRBUTTONUP);
+        });
+        if (it == sys->input.end()) {
+            break;
+        }
+        const MSG msg = it->msg;
+        sys->input.erase(it);
+        TrackMouse(msg.pt);
+        if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) {
+            EndTracking(false);
+        }
+    }
+    if (sys->tracking && !Down(sys->asyncKeys, VK_LBUTTON)) {
+        EndTracking(false);
+    }
 }
 
 void TrackMouse(POINT screen)
@@ -480,6 +516,7 @@ bool WindowSystemState::FilterForeignInput(display::WindowId id, const InputEven
     }
     }
     threadKeys = asyncKeys;
+    lastInputPos = msg.pt;
     lastMessageTime = msg.time;
     lastMessagePos = msg.pt;
     return RunMessageFilter(msg);

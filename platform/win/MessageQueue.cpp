@@ -99,6 +99,7 @@ bool Peek(MSG& out, HWND hwnd, UINT min, UINT max, bool remove)
             if (it->keys) {
                 sys->threadKeys = *it->keys;
             }
+            sys->lastInputPos = out.pt;
             if (remove) {
                 sys->input.erase(it);
             }

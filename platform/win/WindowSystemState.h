@@ -98,6 +98,7 @@ public:
     UINT_PTR nextTimerId = 1;
     DWORD lastMessageTime = 0;
     POINT lastMessagePos{};
+    POINT lastInputPos{}; // the cursor as of the last input message retrieved
 
     std::vector<Hook> hooks; // most recent first
     std::unordered_map<HMENU, Menu> menus;

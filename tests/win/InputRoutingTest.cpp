@@ -148,12 +148,33 @@ TEST_F(InputRouting, ACaptionPressMovesTheWindowWithTheMouseUntilRelease)
     EXPECT_EQ(Of(h, WM_EXITSIZEMOVE).size(), 1u);
 }
 
-TEST_F(InputRouting, NothingMovesWhenTheButtonIsUpBeforeTheCaptionPressIsProcessed)
+TEST_F(InputRouting, AMoveStartedAfterTheReleaseFollowsOnlyTheQueuedMouse)
 {
     HWND h = MakeTopLevel(WS_POPUP | WS_VISIBLE, {100, 100, 300, 300});
     DragFromClientPresses();
     world.Pump();
+    // The whole drag is queued before the caption press is processed.
+    world.Press(150, 120);
+    world.MoveMouse(160, 140);
+    world.Release(170, 150);
+    world.Pump();
+    RECT r{};
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.left, 120);
+    EXPECT_EQ(r.top, 130);
+    EXPECT_TRUE(Of(h, WM_LBUTTONUP).empty()) << "the move loop took the release";
+    EXPECT_EQ(Of(h, WM_EXITSIZEMOVE).size(), 1u);
+    world.MoveMouse(400, 400);
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.left, 120) << "the move is over";
+}
+
+TEST_F(InputRouting, NothingMovesWhenTheButtonIsUpBeforeTheCaptionPressIsProcessed)
+{
+    HWND h = MakeTopLevel(WS_POPUP | WS_VISIBLE, {100, 100, 300, 300});
     world.Click(150, 120);
+    world.Pump(); // press and release retrieved
+    PostMessageW(h, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(50, 20));
     world.Pump();
     world.MoveMouse(400, 400);
     RECT r{};
