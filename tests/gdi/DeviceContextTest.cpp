@@ -54,6 +54,31 @@ TEST_F(DeviceContextTest, SelectionRulesForBitmaps) {
     DeleteDC(one);
 }
 
+TEST_F(DeviceContextTest, CompatibleBitmapsFollowTheContext) {
+    BITMAPINFO bi = gditest::Header32(2, 2);
+    HBITMAP section = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, nullptr, nullptr, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, section);
+    struct Case {
+        int cx, cy;
+        int bits, width;
+    } const cases[] = {{10, 5, 32, 10}, {0, 5, 1, 1}};
+    for (const Case& c : cases) {
+        HBITMAP b = CreateCompatibleBitmap(dc, c.cx, c.cy);
+        BITMAP bm{};
+        ASSERT_EQ(GetObjectW(b, sizeof bm, &bm), int(sizeof bm));
+        EXPECT_EQ(bm.bmBitsPixel, c.bits);
+        EXPECT_EQ(bm.bmWidth, c.width);
+        EXPECT_EQ(bm.bmBits, nullptr);
+        DeleteObject(b);
+    }
+    EXPECT_EQ(CreateCompatibleBitmap(dc, -1, 5), nullptr);
+    EXPECT_EQ(CreateCompatibleBitmap(nullptr, 5, 5), nullptr);
+    SelectObject(dc, old);
+    DeleteObject(section);
+    DeleteDC(dc);
+}
+
 TEST_F(DeviceContextTest, BrushesFillsAndPixels) {
     BITMAPINFO bi = gditest::Header32(4, 3);
     void* bits = nullptr;

@@ -133,6 +133,36 @@ TEST_F(RegionTest, ExtCreateRegionRefusesBadInput) {
     DeleteObject(h);
 }
 
+TEST_F(RegionTest, TheObserverSeesEachBatchWithItsCountAndBound) {
+    // A batch block as the shape builder passes it: room for 100, two used.
+    auto data = RgnDataWith({{1, 0, 3, 1}, {4, 0, 5, 1}}, [](RGNDATAHEADER& h) { h.rcBound = RECT{1, 0, 5, 1}; });
+    data.resize(32 + 16 * 100);
+    win::GdiCallLog log;
+    HRGN h, acc = CreateRectRgn(0, 5, 1, 6);
+    {
+        win::ScopedGdiObserver attach(log);
+        h = ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), reinterpret_cast<const RGNDATA*>(data.data()));
+        CombineRgn(acc, acc, h, RGN_OR);
+        DeleteObject(h);
+    }
+    auto made = log.Named("ExtCreateRegion");
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].Field("nCount"), 1632) << "the length given";
+    EXPECT_EQ(made[0].Field("rects"), 2);
+    EXPECT_EQ(made[0].Field("iType"), RDH_RECTANGLES);
+    ASSERT_TRUE(made[0].rect.has_value());
+    EXPECT_EQ(made[0].rect->left, 1);
+    EXPECT_EQ(made[0].rect->right, 5);
+    EXPECT_EQ(made[0].result, reinterpret_cast<std::uintptr_t>(h));
+    auto combined = log.Named("CombineRgn");
+    ASSERT_EQ(combined.size(), 1u);
+    EXPECT_EQ(combined[0].Field("iMode"), RGN_OR);
+    EXPECT_EQ(combined[0].result, std::uintptr_t{COMPLEXREGION});
+    ASSERT_EQ(log.Named("DeleteObject").size(), 1u);
+    EXPECT_EQ(log.Named("DeleteObject")[0].result, 1u);
+    DeleteObject(acc);
+}
+
 TEST_F(RegionTest, PtInRegionExcludesRightAndBottomEdges) {
     HRGN h = Make({{10, 10, 20, 20}, {30, 10, 40, 12}});
     struct Case {
