@@ -145,6 +145,34 @@ TEST_F(GameWindow, MaximizingLaysOutFromTheMaximizedRectangle)
     EXPECT_EQ(BrowserWindowSize(game), CSize(outer.cx + 20, std::max<LONG>(outer.cy, 780)));
 }
 
+TEST_F(GameWindow, ActivationLaysTheBrowserOutAgain)
+{
+    CVARNEKGameDlg& game = Open();
+    game.GetDlgItem(-1)->MoveWindow(0, 0, 10, 10, TRUE);
+    Services().SetActiveWindow();
+    Pump();
+    game.SetActiveWindow();
+    Pump();
+    EXPECT_EQ(BrowserWindowSize(game), CSize(1044, 780));
+}
+
+TEST_F(GameWindow, WithoutABrowserTheWindowCarriesOn)
+{
+    OpenMain();
+    CVARNEKServicesDlg* pServices = OpenServerList();
+    ASSERT_NE(pServices, nullptr);
+    m_web.SetCreationFails(true);
+    pServices->OpenGameWindow(kGameUrl.c_str());
+    CVARNEKGameDlg* pGame = pServices->m_pGameDlg;
+    ASSERT_NE(pGame, nullptr);
+    EXPECT_TRUE(pGame->IsWindowVisible());
+    EXPECT_EQ(pGame->GetDlgItem(-1), nullptr) << "the placeholder is gone and nothing took its place";
+    pGame->SetWindowPos(nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    EXPECT_EQ(OuterSize(*pGame), CSize(700, 500));
+    EXPECT_EQ(pGame->m_browser.m_strUrl, kGameUrl);
+}
+
 TEST_F(GameWindow, EscIsSwallowedAndEnterReachesThePage)
 {
     CVARNEKGameDlg& game = Open();
@@ -211,6 +239,25 @@ TEST_F(GameWindow, F5ReopensTheOpeningAddressInAFreshWindowAfterTheOldIsGone)
     ASSERT_NE(destroyed, events.s_events.end());
     ASSERT_NE(created, events.s_events.end());
     EXPECT_LT(destroyed, created) << "the old window is gone before the new one is made";
+}
+
+TEST_F(GameWindow, F5InAnOlderWindowLeavesTheNewerOneOpen)
+{
+    CVARNEKGameDlg& older = Open();
+    CVARNEKGameDlg* pNewer = OpenGame(kGameUrl + u"&n=2");
+    const HWND hOlder = older.GetSafeHwnd();
+    const HWND hNewer = pNewer->GetSafeHwnd();
+    // Uncover the older window and type F5 into its page.
+    pNewer->ShowWindow(SW_MINIMIZE);
+    Pump();
+    ClickClient(older, 300, 300);
+    KeyPress(VK_F5);
+    EXPECT_FALSE(::IsWindow(hOlder));
+    EXPECT_TRUE(::IsWindow(hNewer));
+    EXPECT_EQ(pNewer->m_browser.m_strUrl, kGameUrl + u"&n=2");
+    ASSERT_NE(Services().m_pGameDlg, nullptr);
+    EXPECT_NE(Services().m_pGameDlg, pNewer);
+    EXPECT_EQ(Services().m_pGameDlg->m_browser.m_strUrl, kGameUrl) << "the older window's own address";
 }
 
 TEST_F(GameWindow, F5WithInputStillQueuedTouchesNothingReleased)

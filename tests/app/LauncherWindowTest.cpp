@@ -80,6 +80,21 @@ TEST_F(LauncherWindow, AFrameReachingTheServerListIsInterceptedToo)
     EXPECT_FALSE(main.IsWindowVisible());
 }
 
+TEST_F(LauncherWindow, WithoutABrowserTheSkinAndButtonsStay)
+{
+    m_web.SetCreationFails(true);
+    CVARNEKDlg& main = OpenMain();
+    EXPECT_TRUE(m_web.Engines().empty());
+    EXPECT_EQ(main.GetDlgItem(-1), nullptr);
+    EXPECT_TRUE(main.m_browser.m_strUrl.empty()) << "nothing to load";
+    EXPECT_TRUE(main.IsWindowVisible());
+    EXPECT_NE(main.GetDlgItem(IDOK), nullptr);
+    EXPECT_NE(main.GetDlgItem(IDCANCEL), nullptr);
+    CRect rect;
+    main.GetWindowRect(&rect);
+    EXPECT_EQ(rect.Size(), CSize(800, 510));
+}
+
 TEST_F(LauncherWindow, NullOrEmptyAddressNeverCancels)
 {
     CVARNEKDlg& main = OpenMain();

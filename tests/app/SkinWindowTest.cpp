@@ -4,6 +4,7 @@
 #include "tests/app/LauncherWorld.h"
 
 #include "platform/afx/MessageMap.h"
+#include "platform/win/GdiObserver.h"
 #include "platform/win/WindowSystem.h"
 #include "skin/NoBorderDlg.h"
 #include "skin/SkinPaint.h"
@@ -236,6 +237,88 @@ TEST_F(SkinWindow, MinimizedIconIsCentredWithTruncation)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CenteredIconOffset(c.nClient, c.nIcon), c.nOffset) << c.nClient << " - " << c.nIcon;
+}
+
+TEST_F(SkinWindow, MinimizedWindowPaintsOnlyItsIconCentred)
+{
+    CVARNEKDlg& main = OpenMain();
+    main.ShowWindow(SW_MINIMIZE);
+    Pump();
+    ASSERT_TRUE(main.IsIconic());
+    win::GdiCallLog log;
+    {
+        win::ScopedGdiObserver observe(log);
+        main.Invalidate();
+        main.UpdateWindow();
+    }
+    EXPECT_TRUE(log.Named("BitBlt").empty()) << "no skin is copied while minimized";
+
+    const display::PresentedWindow* pShown = m_world.Presenter().Find(win::WindowIdOf(main.GetSafeHwnd()));
+    ASSERT_NE(pShown, nullptr);
+    const display::PixelView surface = pShown->surface;
+    CRect rcClient;
+    main.GetClientRect(&rcClient);
+    ASSERT_EQ(surface.width, rcClient.Width()) << "a borderless window: the client area is the window";
+    ASSERT_EQ(surface.height, rcClient.Height());
+    auto pixel = [](const BYTE* p) { return RGB(p[2], p[1], p[0]); };
+
+    // The same icon drawn at the centred position over the erased background.
+    const int cxIcon = ::GetSystemMetrics(SM_CXICON);
+    const int cyIcon = ::GetSystemMetrics(SM_CYICON);
+    const int x = CenteredIconOffset(surface.width, cxIcon);
+    const int y = CenteredIconOffset(surface.height, cyIcon);
+    HDC hdc = ::CreateCompatibleDC(nullptr);
+    // Compatible with the screen: a memory context's own bitmap is monochrome.
+    HDC hScreen = ::GetDC(nullptr);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, surface.width, surface.height);
+    ::ReleaseDC(nullptr, hScreen);
+    HGDIOBJ hOld = ::SelectObject(hdc, hBitmap);
+    HBRUSH hBackground = ::CreateSolidBrush(pixel(surface.pixels));
+    const RECT all{0, 0, surface.width, surface.height};
+    ::FillRect(hdc, &all, hBackground);
+    ::DrawIcon(hdc, x, y, main.m_hIcon);
+    int nDiffering = 0;
+    int nIconPixels = 0;
+    for (int py = 0; py < surface.height; ++py) {
+        for (int px = 0; px < surface.width; ++px) {
+            const COLORREF expected = ::GetPixel(hdc, px, py);
+            nDiffering += pixel(surface.pixels + py * surface.stride + px * 4) != expected;
+            nIconPixels += expected != pixel(surface.pixels);
+        }
+    }
+    ::SelectObject(hdc, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteObject(hBackground);
+    ::DeleteDC(hdc);
+    EXPECT_GT(nIconPixels, 100) << "the icon shows";
+    EXPECT_EQ(nDiffering, 0) << "icon at (" << x << ", " << y << ")";
+}
+
+TEST_F(SkinWindow, PicturesAndRegionsAreReleasedWithTheirWindows)
+{
+    CVARNEKDlg& main = OpenMain();
+    const win::GdiLiveCounts open = win::GetGdiLiveCounts();
+    EXPECT_EQ(open.bitmaps, 2) << "the two button pictures stay while their buttons show them";
+    EXPECT_EQ(open.regions, 1) << "the window's own region";
+    for (int i = 0; i < 3; ++i) {
+        main.Invalidate();
+        main.UpdateWindow();
+    }
+    EXPECT_EQ(win::GetGdiLiveCounts(), open) << "each paint frees its skin picture";
+
+    // Three round trips main -> list -> main: one list alive at a time.
+    for (int i = 0; i < 3; ++i) {
+        CVARNEKServicesDlg* pServices = OpenServerList();
+        ASSERT_NE(pServices, nullptr);
+        ClickClient(*pServices, 778, 63);
+    }
+    const win::GdiLiveCounts withList = win::GetGdiLiveCounts();
+    EXPECT_EQ(withList.bitmaps, 4);
+    EXPECT_EQ(withList.regions, 2);
+
+    theApp.m_pMainWnd = nullptr;
+    m_pMain.reset();
+    EXPECT_EQ(win::GetGdiLiveCounts().Total(), 0);
 }
 
 TEST_F(SkinWindow, DragIconIsTheApplicationIcon)
