@@ -31,16 +31,7 @@ protected:
         pBrowser->GetWindowRect(&rect);
         return rect.Size();
     }
-    static CSize EngineSize(CVARNEKGameDlg& game)
-    {
-        LONG cx = -1;
-        LONG cy = -1;
-        if (game.m_browser.m_pBrowserApp != nullptr) {
-            game.m_browser.m_pBrowserApp->get_Width(&cx);
-            game.m_browser.m_pBrowserApp->get_Height(&cy);
-        }
-        return CSize(cx, cy);
-    }
+    static CSize EngineSize(CVARNEKGameDlg& game) { return GrantedSize(game.m_browser); }
     static CSize OuterSize(const CWnd& wnd)
     {
         CRect rect;
@@ -239,6 +230,18 @@ TEST_F(GameWindow, F5ReopensTheOpeningAddressInAFreshWindowAfterTheOldIsGone)
     ASSERT_NE(destroyed, events.s_events.end());
     ASSERT_NE(created, events.s_events.end());
     EXPECT_LT(destroyed, created) << "the old window is gone before the new one is made";
+}
+
+TEST_F(GameWindow, F5AddressedToTheWindowItselfReloadsToo)
+{
+    CVARNEKGameDlg& game = Open();
+    const HWND hOld = game.GetSafeHwnd();
+    game.SetFocus();
+    ASSERT_EQ(::GetFocus(), hOld);
+    KeyPress(VK_F5);
+    EXPECT_FALSE(::IsWindow(hOld));
+    ASSERT_NE(Services().m_pGameDlg, nullptr);
+    EXPECT_TRUE(Services().m_pGameDlg->IsWindowVisible());
 }
 
 TEST_F(GameWindow, F5InAnOlderWindowLeavesTheNewerOneOpen)

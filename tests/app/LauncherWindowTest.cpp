@@ -27,6 +27,10 @@ TEST_F(LauncherWindow, StartPageIsTheFirstNavigationAndPassesTheHook)
     EXPECT_EQ(pEngine->CurrentUrl(), StartPageUrl());
     EXPECT_EQ(main.m_browser.m_strUrl, StartPageUrl());
     EXPECT_EQ(main.m_browser.m_pHookContext, &main);
+    // The view reaches 10 rows below the window; the page asked for 800 x 400
+    // gets what the view holds.
+    EXPECT_EQ(BrowserRect(main), CRect(0, 130, 800, 520));
+    EXPECT_EQ(GrantedSize(main.m_browser), CSize(800, 390));
     EXPECT_TRUE(main.IsWindowVisible());
     EXPECT_EQ(main.m_pServerListDlg, nullptr);
 }

@@ -85,6 +85,27 @@ void LauncherWorld::PressButton(const CWnd& dlg, int nID)
     Pump();
 }
 
+CRect LauncherWorld::BrowserRect(const CWnd& dlg)
+{
+    CRect rect;
+    if (CWnd* pBrowser = dlg.GetDlgItem(-1)) {
+        pBrowser->GetWindowRect(&rect);
+        dlg.ScreenToClient(&rect);
+    }
+    return rect;
+}
+
+CSize LauncherWorld::GrantedSize(const CHtmlCtrl& browser)
+{
+    LONG cx = -1;
+    LONG cy = -1;
+    if (browser.m_pBrowserApp != nullptr) {
+        browser.m_pBrowserApp->get_Width(&cx);
+        browser.m_pBrowserApp->get_Height(&cy);
+    }
+    return CSize(cx, cy);
+}
+
 display::ShowState LauncherWorld::ShowStateOf(HWND hwnd)
 {
     const display::PresentedWindow* pWindow = m_world.Presenter().Find(win::WindowIdOf(hwnd));

@@ -61,6 +61,10 @@ protected:
         Pump();
     }
     display::ShowState ShowStateOf(HWND hwnd);
+    // The browser control's window in its dialog's client coordinates, and
+    // the size its engine was granted.
+    static CRect BrowserRect(const CWnd& dlg);
+    static CSize GrantedSize(const CHtmlCtrl& browser);
 
     test::HeadlessWorld m_world;
     test::ScriptedWeb m_web;

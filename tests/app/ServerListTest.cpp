@@ -59,6 +59,9 @@ TEST_F(ServerList, LoadsItsPageAndOpensAGameWindowForAGameAddress)
     CVARNEKServicesDlg& services = Open();
     EXPECT_EQ(EngineOf(services.m_browser)->Navigations().front().url, ServerListUrl());
     EXPECT_EQ(EngineOf(services.m_browser)->CurrentUrl(), ServerListUrl());
+    EXPECT_EQ(services.m_browser.m_pHookContext, &services);
+    EXPECT_EQ(BrowserRect(services), CRect(0, 113, 800, 510));
+    EXPECT_EQ(GrantedSize(services.m_browser), CSize(800, 397));
 
     PageNavigates(services.m_browser, u"http://g/news?seqid=1");
     EXPECT_EQ(LastVerdict(services.m_browser), NavigationVerdict::Proceed);
