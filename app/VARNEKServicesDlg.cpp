@@ -127,6 +127,8 @@ void CVARNEKServicesDlg::ReleaseGoneGameWindows()
 
 void CVARNEKServicesDlg::OpenGameWindow(LPCWSTR pszAddress)
 {
+    if (pszAddress == nullptr)
+        return;
     // The address may be ours (m_strGameUrl) or the engine's; keep a copy
     // before anything else runs.
     const std::u16string strAddress(pszAddress);
