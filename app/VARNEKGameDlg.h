@@ -12,6 +12,8 @@
 #include "browser/HtmlCtrl.h"
 #include "platform/afx/DialogEx.h"
 
+class CVARNEKServicesDlg;
+
 class CVARNEKGameDlg : public CDialogEx {
 public:
     CVARNEKGameDlg();
@@ -43,7 +45,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    class CVARNEKServicesDlg* GetServerListDlg() const;
+    // The owner, which is always the server-list window that opened this one.
+    CVARNEKServicesDlg* GetServerListDlg() const;
 };
 
 // The browser size for an outer window size: width max(cx, 1024) + 20,
