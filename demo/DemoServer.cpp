@@ -105,6 +105,12 @@ int main(int argc, char** argv)
     // with no content keeps the page where it is.
     server.Get("/game/report", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
 
+    // Every navigation has to reach the server to show up in the log, also
+    // when the same page is opened again.
+    server.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Cache-Control", "no-store");
+    });
+
     server.set_logger([log](const httplib::Request& req, const httplib::Response& res) {
         std::fprintf(log, "%s %s %d\n", LogSafe(req.method).c_str(), LogSafe(req.target).c_str(), res.status);
         std::fflush(log);

@@ -2,7 +2,7 @@
 
 #include "platform/display/GtkKeyMap.h"
 #include "platform/display/GtkText.h"
-#include "platform/display/GtkWindowManager.h"
+#include "platform/display/GtkX11.h"
 
 #include <gtk/gtk.h>
 
@@ -28,13 +28,21 @@ struct GtkPresenter::TopLevel {
 struct GtkPresenter::ForeignView {
     GtkPresenter* presenter = nullptr;
     GtkWidget* widget = nullptr;
+    // A layout with a window of its own between the overlay and the view:
+    // it is cut to the top-level window, while the view keeps the size it
+    // was given. (An overlay child reaching past the overlay loses rows at
+    // its top instead of its bottom.)
+    GtkWidget* clip = nullptr;
     WindowId topLevel = 0;
     WindowId child = 0;
     ForeignPlacement placement;
-    std::optional<Rect> rect;
+    std::optional<Rect> rect;     // where the view goes, window coordinates
+    std::optional<Rect> clipRect; // the part of it inside the window
     // Whether the filter consumed the last press of each button, so the
     // double-click event GDK adds after a press goes the same way.
     bool pressConsumed[4] = {};
+    // Set while filtering when the input reached the child window.
+    bool delivered = false;
 };
 
 struct GtkPresenter::Signals {
@@ -95,6 +103,7 @@ int VirtualKeyOf(GtkWidget* widget, const GdkEventKey* event)
 
 std::unique_ptr<GtkPresenter> GtkPresenter::Create()
 {
+    PrepareXlibThreads();
     if (!gtk_init_check(nullptr, nullptr))
         return nullptr;
     return std::unique_ptr<GtkPresenter>(new GtkPresenter());
@@ -188,8 +197,7 @@ void GtkPresenter::WindowDestroyed(WindowId id)
     for (auto& [widget, view] : m_foreign) {
         if (view->topLevel != id)
             continue;
-        if (GtkWidget* parent = gtk_widget_get_parent(widget))
-            gtk_container_remove(GTK_CONTAINER(parent), widget);
+        gtk_container_remove(GTK_CONTAINER(window->overlay), view->clip);
         view->topLevel = 0;
     }
     g_signal_handlers_disconnect_by_data(window->window, window);
@@ -409,10 +417,14 @@ bool GtkPresenter::AddForeignView(WindowId topLevel, WindowId child, GtkWidget* 
     view->child = child;
     view->placement = std::move(placement);
     g_object_ref_sink(widget);
+    view->clip = gtk_layout_new(nullptr, nullptr);
+    g_object_ref_sink(view->clip);
     g_signal_connect(widget, "button-press-event", G_CALLBACK(Signals::OnForeignButton), view.get());
     g_signal_connect(widget, "button-release-event", G_CALLBACK(Signals::OnForeignButton), view.get());
-    gtk_overlay_add_overlay(GTK_OVERLAY(window->overlay), widget);
+    gtk_layout_put(GTK_LAYOUT(view->clip), widget, 0, 0);
+    gtk_overlay_add_overlay(GTK_OVERLAY(window->overlay), view->clip);
     gtk_widget_show(widget);
+    gtk_widget_show(view->clip);
     m_foreign.emplace(widget, std::move(view));
     PlaceForeignViews();
     return true;
@@ -423,24 +435,62 @@ void GtkPresenter::RemoveForeignView(GtkWidget* widget)
     const auto it = m_foreign.find(widget);
     if (it == m_foreign.end())
         return;
-    g_signal_handlers_disconnect_by_data(widget, it->second.get());
-    if (GtkWidget* parent = gtk_widget_get_parent(widget))
-        gtk_container_remove(GTK_CONTAINER(parent), widget);
+    ForeignView& view = *it->second;
+    g_signal_handlers_disconnect_by_data(widget, &view);
+    gtk_container_remove(GTK_CONTAINER(view.clip), widget);
+    if (GtkWidget* overlay = gtk_widget_get_parent(view.clip))
+        gtk_container_remove(GTK_CONTAINER(overlay), view.clip);
+    gtk_widget_destroy(view.clip);
+    g_object_unref(view.clip);
     m_foreign.erase(it);
     g_object_unref(widget);
+}
+
+void GtkPresenter::ForeignInputDelivered(GtkWidget* widget)
+{
+    if (ForeignView* view = FindForeign(widget))
+        view->delivered = true;
+}
+
+bool GtkPresenter::FilterForeign(GtkWidget* widget, const InputEvent& input)
+{
+    const auto found = m_foreign.find(widget);
+    ForeignView* view = found == m_foreign.end() ? nullptr : found->second.get();
+    if (!view || !m_sink)
+        return false;
+    view->delivered = false;
+    const bool consumed = m_sink->FilterForeignInput(view->child, input);
+    // The walk may have ended the view's window, and the view with it; the
+    // widget pointer is then only a key, never a widget to look into.
+    const auto it = m_foreign.find(widget);
+    return consumed && !(it != m_foreign.end() && it->second->delivered);
 }
 
 void GtkPresenter::PlaceForeignViews()
 {
     for (auto& [widget, view] : m_foreign) {
-        if (!view->topLevel)
+        TopLevel* window = Find(view->topLevel);
+        if (!window)
             continue;
-        const std::optional<Rect> rect = view->placement ? view->placement() : std::nullopt;
-        if (rect == view->rect)
+        std::optional<Rect> rect = view->placement ? view->placement() : std::nullopt;
+        std::optional<Rect> clip;
+        if (rect) {
+            const Rect bounds{0, 0, window->rect.Width(), window->rect.Height()};
+            const Rect cut{std::max(rect->left, bounds.left), std::max(rect->top, bounds.top),
+                           std::min(rect->right, bounds.right), std::min(rect->bottom, bounds.bottom)};
+            if (cut.Width() > 0 && cut.Height() > 0)
+                clip = cut;
+        }
+        if (rect == view->rect && clip == view->clipRect)
             continue;
         view->rect = rect;
-        gtk_widget_set_child_visible(widget, rect.has_value());
-        gtk_widget_queue_resize(widget);
+        view->clipRect = clip;
+        gtk_widget_set_child_visible(view->clip, clip.has_value());
+        if (clip) {
+            gtk_widget_set_size_request(widget, rect->Width(), rect->Height());
+            gtk_layout_move(GTK_LAYOUT(view->clip), widget, rect->left - clip->left, rect->top - clip->top);
+        }
+        gtk_widget_queue_resize(view->clip);
     }
 }
 
@@ -505,7 +555,7 @@ gboolean GtkPresenter::Signals::OnKey(GtkWidget* widget, GdkEventKey* event, gpo
     // A key for a foreign view that holds the focus goes through the filter
     // and, unless consumed, on into the view by GTK's own propagation.
     if (ForeignView* view = self->FindForeign(gtk_window_get_focus(GTK_WINDOW(widget))))
-        return self->m_sink->FilterForeignInput(view->child, input) ? TRUE : FALSE;
+        return self->FilterForeign(view->widget, input) ? TRUE : FALSE;
     self->m_sink->Input(input);
     return TRUE;
 }
@@ -575,13 +625,14 @@ gboolean GtkPresenter::Signals::OnMap(GtkWidget* widget, GdkEvent*, gpointer dat
 gboolean GtkPresenter::Signals::OnChildPosition(GtkOverlay*, GtkWidget* child, GdkRectangle* allocation, gpointer data)
 {
     auto* window = static_cast<TopLevel*>(data);
-    const auto it = window->presenter->m_foreign.find(child);
-    if (it == window->presenter->m_foreign.end() || !it->second->rect)
-        return FALSE;
-    const Rect& r = *it->second->rect;
-    // Granted as asked, even past the window's edges: the window clips it.
-    *allocation = {r.left, r.top, std::max(1, r.Width()), std::max(1, r.Height())};
-    return TRUE;
+    for (const auto& [widget, view] : window->presenter->m_foreign) {
+        if (view->clip != child || !view->clipRect)
+            continue;
+        const Rect& r = *view->clipRect;
+        *allocation = {r.left, r.top, r.Width(), r.Height()};
+        return TRUE;
+    }
+    return FALSE;
 }
 
 gboolean GtkPresenter::Signals::OnForeignButton(GtkWidget* widget, GdkEventButton* event, gpointer data)
@@ -598,7 +649,7 @@ gboolean GtkPresenter::Signals::OnForeignButton(GtkWidget* widget, GdkEventButto
     input.kind = event->type == GDK_BUTTON_PRESS ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
     input.screen = ScreenPoint(event->x_root, event->y_root);
     input.button = button;
-    const bool filtered = self->m_sink->FilterForeignInput(view->child, input);
+    const bool filtered = self->FilterForeign(widget, input);
     // The filter may have ended the view's window, and the view with it.
     if (input.kind == InputEvent::Kind::ButtonDown && self->m_foreign.count(widget))
         consumed = filtered;

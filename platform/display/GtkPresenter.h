@@ -50,6 +50,11 @@ public:
     void RemoveForeignView(GtkWidget* widget);
     // Asks every foreign view for its placement again.
     void PlaceForeignViews();
+    // The owner of `widget` saw the input being filtered dispatched to its
+    // child window: the filter's walk ended in delivery to the view (the
+    // dialog manager delivers a dialog's keys that way), so the event goes
+    // on into the widget even though the walk reports it handled.
+    void ForeignInputDelivered(GtkWidget* widget);
 
     InputSink* Sink() const { return m_sink; }
 
@@ -81,6 +86,8 @@ private:
     TopLevel* Find(WindowId id);
     ForeignView* FindForeign(GtkWidget* widget);
     void ApplyShowState(TopLevel& window);
+    // Runs the sink's filter on input a foreign view received; true: stop it.
+    [[nodiscard]] bool FilterForeign(GtkWidget* widget, const InputEvent& input);
     void EndPresenterMove();
 
     // The GTK signal handlers, defined with the GTK types in the source.

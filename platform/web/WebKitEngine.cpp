@@ -292,6 +292,21 @@ LRESULT CALLBACK WebKitEngine::InnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
             if (engine->m_view && !gtk_widget_has_focus(GTK_WIDGET(engine->m_view)))
                 gtk_widget_grab_focus(GTK_WIDGET(engine->m_view));
             return 0;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+            // Input dispatched to the page's window belongs to the page: the
+            // web view takes the GTK event it came from.
+            if (engine->m_view)
+                engine->m_presenter.ForeignInputDelivered(GTK_WIDGET(engine->m_view));
+            return 0;
         case WM_WINDOWPOSCHANGED:
         case WM_SHOWWINDOW:
             engine->m_presenter.PlaceForeignViews();
@@ -372,8 +387,11 @@ gboolean WebKitEngine::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEven
 gboolean WebKitEngine::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data)
 {
     auto* engine = static_cast<WebKitEngine*>(data);
-    // The window system's focus follows the page the user clicked into.
-    if (engine->m_hwnd && GetFocus() != engine->m_hwnd)
+    // The window system's focus follows the page the user clicked into, but
+    // only inside the active window: GTK also reports focus-in when a
+    // window merely gets the display's focus, and following those would
+    // activate windows behind the window system's back.
+    if (engine->m_hwnd && GetFocus() != engine->m_hwnd && GetActiveWindow() == GetAncestor(engine->m_hwnd, GA_ROOT))
         SetFocus(engine->m_hwnd);
     return FALSE;
 }

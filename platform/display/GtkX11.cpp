@@ -1,13 +1,24 @@
-#include "platform/display/GtkWindowManager.h"
+#include "platform/display/GtkX11.h"
 
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
+#include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #endif
 
 #include <cstring>
 
 namespace display {
+
+void PrepareXlibThreads()
+{
+#ifdef GDK_WINDOWING_X11
+    // The web engine renders with GL from threads of its own on the same
+    // connection; without this, replies get lost and the main thread waits
+    // for one forever.
+    XInitThreads();
+#endif
+}
 
 bool WindowManagerRunning()
 {

@@ -1,0 +1,16 @@
+// What the presenter needs to know and do about an X11 display. Kept apart
+// from the presenter because the X11 headers define names (None, Status)
+// that clash with ordinary C++.
+#pragma once
+
+namespace display {
+
+// Makes Xlib safe for the engine threads that draw on GTK's connection;
+// must run before GTK opens the display.
+void PrepareXlibThreads();
+
+// Whether a window manager runs on the display GTK opened; true on a
+// non-X11 display, where there always is a compositor.
+[[nodiscard]] bool WindowManagerRunning();
+
+}  // namespace display

@@ -1,0 +1,288 @@
+#include "tests/e2e/Desktop.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+bool OnPath(const std::string& tool)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The current environment with `overrides` ("NAME=value") put in.
+std::vector<std::string> Environment(const std::vector<std::string>& overrides)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const auto& o : overrides)
+            replaced = replaced || entry.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0;
+        if (!replaced)
+            env.push_back(entry);
+    }
+    env.insert(env.end(), overrides.begin(), overrides.end());
+    return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> out;
+    for (auto& s : strings)
+        out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+// Starts argv[0] (searched on PATH) with standard output and error going to
+// `output`, and `passFd` (when not -1) as descriptor 3.
+pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, const std::string& output, int passFd = -1)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (passFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, passFd, 3);
+    auto args = Pointers(argv);
+    auto envp = Pointers(env);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+void Stop(pid_t& pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    const bool ended = Eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 50);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    pid = -1;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::optional<std::string> Desktop::MissingTool()
+{
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+        if (!OnPath(tool))
+            return std::string(tool) + " is not installed";
+    }
+    return std::nullopt;
+}
+
+Desktop::Desktop(std::string workDir) : m_workDir(std::move(workDir))
+{
+    for (std::size_t slash = m_workDir.find('/'); slash != std::string::npos; slash = m_workDir.find('/', slash + 1))
+        mkdir(m_workDir.substr(0, slash).c_str(), 0755);
+    mkdir(m_workDir.c_str(), 0755);
+}
+
+Desktop::~Desktop()
+{
+    if (m_launcher > 0 && !m_launcherStatus)
+        Stop(m_launcher);
+    Stop(m_server);
+    Stop(m_xvfb);
+}
+
+bool Desktop::Start()
+{
+    // Xvfb picks a free display itself and writes its number once it serves.
+    int fds[2];
+    if (pipe(fds) != 0) {
+        m_error = "no pipe";
+        return false;
+    }
+    m_xvfb = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, Environment({}),
+                   m_workDir + "/xvfb.log", fds[1]);
+    close(fds[1]);
+    std::string number;
+    pollfd waitFor{fds[0], POLLIN, 0};
+    while (m_xvfb > 0 && number.find('\n') == std::string::npos && poll(&waitFor, 1, 10000) > 0) {
+        char buffer[16];
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        number.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    if (number.find('\n') == std::string::npos) {
+        m_error = "Xvfb did not start: " + ReadFile(m_workDir + "/xvfb.log");
+        return false;
+    }
+    m_display = ":" + number.substr(0, number.find('\n'));
+
+    const std::string serverOut = m_workDir + "/server.out";
+    m_server = Spawn({VARNEK_DEMO_SERVER_PATH, "--port", "0", "--log", m_workDir + "/requests.log"}, Environment({}),
+                     serverOut);
+    const bool listening = Eventually([&] { return ReadFile(serverOut).find("listening on") != std::string::npos; }, 100);
+    const std::string first = ReadFile(serverOut);
+    const std::size_t colon = first.rfind(':');
+    if (!listening || colon == std::string::npos) {
+        m_error = "the demo server did not start: " + first;
+        return false;
+    }
+    m_port = std::atoi(first.c_str() + colon + 1);
+    return m_port > 0;
+}
+
+bool Desktop::StartLauncher()
+{
+    // The web engine keeps its cache and cookies under the work folder.
+    const std::string home = m_workDir + "/home";
+    mkdir(home.c_str(), 0755);
+    m_launcher = Spawn({VARNEK_LAUNCHER_PATH},
+                       Environment({"DISPLAY=" + m_display, "VARNEK_WEB_HOST=127.0.0.1:" + std::to_string(m_port),
+                                    "HOME=" + home, "XDG_CACHE_HOME=" + home + "/cache",
+                                    "XDG_DATA_HOME=" + home + "/data", "XDG_CONFIG_HOME=" + home + "/config",
+                                    "NO_AT_BRIDGE=1"}),
+                       m_workDir + "/launcher.out");
+    if (m_launcher <= 0)
+        m_error = "the launcher could not be started";
+    return m_launcher > 0;
+}
+
+std::vector<std::string> Desktop::RequestLog() const
+{
+    std::vector<std::string> lines;
+    std::istringstream log(ReadFile(m_workDir + "/requests.log"));
+    for (std::string line; std::getline(log, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+int Desktop::CountRequests(const std::string& prefix) const
+{
+    int count = 0;
+    for (const auto& line : RequestLog()) {
+        const std::size_t space = line.find(' ');
+        if (space != std::string::npos && line.compare(space + 1, prefix.size(), prefix) == 0)
+            ++count;
+    }
+    return count;
+}
+
+std::optional<std::string> Desktop::Run(const std::vector<std::string>& argv) const
+{
+    const std::string output = m_workDir + "/tool.out";
+    pid_t pid = Spawn(argv, Environment({"DISPLAY=" + m_display}), output);
+    if (pid <= 0)
+        return std::nullopt;
+    int status = 0;
+    if (!Eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 100)) {
+        Stop(pid);
+        return std::nullopt;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return ReadFile(output);
+}
+
+std::vector<WindowGeometry> Desktop::VisibleWindows(const std::string& title) const
+{
+    std::vector<WindowGeometry> windows;
+    const auto ids = Run({"xdotool", "search", "--onlyvisible", "--name", title});
+    if (!ids)
+        return windows;
+    std::istringstream list(*ids);
+    for (std::string id; std::getline(list, id);) {
+        const auto shell = Run({"xdotool", "getwindowgeometry", "--shell", id});
+        if (!shell)
+            continue;
+        WindowGeometry geometry;
+        geometry.id = id;
+        std::istringstream fields(*shell);
+        for (std::string field; std::getline(fields, field);) {
+            const std::size_t eq = field.find('=');
+            if (eq == std::string::npos)
+                continue;
+            const int value = std::atoi(field.c_str() + eq + 1);
+            const std::string name = field.substr(0, eq);
+            if (name == "X")
+                geometry.x = value;
+            else if (name == "Y")
+                geometry.y = value;
+            else if (name == "WIDTH")
+                geometry.width = value;
+            else if (name == "HEIGHT")
+                geometry.height = value;
+        }
+        windows.push_back(geometry);
+    }
+    return windows;
+}
+
+void Desktop::Click(int x, int y, int button) const
+{
+    Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
+}
+
+void Desktop::Key(const std::string& keys) const
+{
+    Run({"xdotool", "key", keys});
+}
+
+void Desktop::Focus(const std::string& windowId) const
+{
+    Run({"xdotool", "windowfocus", windowId});
+}
+
+std::string Desktop::Screenshot(const std::string& name) const
+{
+    const std::string path = m_workDir + "/" + name + ".png";
+    Run({"import", "-window", "root", path});
+    return path;
+}
+
+std::optional<int> Desktop::LauncherExitStatus(int tries)
+{
+    if (m_launcherStatus || m_launcher <= 0)
+        return m_launcherStatus;
+    int status = 0;
+    if (Eventually([&] { return waitpid(m_launcher, &status, WNOHANG) == m_launcher; }, tries))
+        m_launcherStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return m_launcherStatus;
+}
+
+std::string Desktop::LauncherOutput() const
+{
+    return ReadFile(m_workDir + "/launcher.out");
+}
+
+}  // namespace e2e

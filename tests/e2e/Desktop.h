@@ -1,0 +1,85 @@
+// A desktop for end-to-end runs: a virtual X server on a free display, the
+// demo operator site on a free loopback port with its request log, and the
+// launcher as a child process, driven with xdotool and photographed with
+// ImageMagick. Every wait is a bounded poll: a run that goes wrong fails
+// after a fixed number of tries instead of hanging.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+struct WindowGeometry {
+    std::string id;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Polls `condition` every 100 ms, at most `tries` times.
+template <typename Condition>
+bool Eventually(Condition condition, int tries = 300)
+{
+    for (int i = 0; i < tries; ++i) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return condition();
+}
+
+class Desktop {
+public:
+    // Why Start cannot run here (a tool missing), or nullopt when it can.
+    static std::optional<std::string> MissingTool();
+
+    explicit Desktop(std::string workDir);
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    // Xvfb and the demo server; false with a message in Error() on failure.
+    [[nodiscard]] bool Start();
+    [[nodiscard]] bool StartLauncher();
+    const std::string& Error() const { return m_error; }
+
+    // The request log so far, one "METHOD target status" line per request.
+    std::vector<std::string> RequestLog() const;
+    // Requests whose target begins with `prefix`.
+    int CountRequests(const std::string& prefix) const;
+
+    // Visible top-level X windows whose title holds `title`.
+    std::vector<WindowGeometry> VisibleWindows(const std::string& title) const;
+    void Click(int x, int y, int button = 1) const;
+    void Key(const std::string& keys) const;
+    void Focus(const std::string& windowId) const;
+    // The whole screen as a PNG in the work folder; the path written.
+    std::string Screenshot(const std::string& name) const;
+
+    // The launcher's exit status once it has ended (within the tries).
+    std::optional<int> LauncherExitStatus(int tries = 100);
+    std::string LauncherOutput() const;
+
+private:
+    // Runs a tool with the desktop's display; its standard output, or
+    // nullopt when it could not run or failed.
+    std::optional<std::string> Run(const std::vector<std::string>& argv) const;
+
+    std::string m_workDir;
+    std::string m_display;
+    int m_port = 0;
+    pid_t m_xvfb = -1;
+    pid_t m_server = -1;
+    pid_t m_launcher = -1;
+    std::optional<int> m_launcherStatus;
+    std::string m_error;
+};
+
+}  // namespace e2e

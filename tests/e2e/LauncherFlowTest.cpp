@@ -1,0 +1,156 @@
+// The launcher as a user meets it: the real executable with the GTK
+// presenter and the WebKitGTK engine on a virtual X server, against the demo
+// operator site. What reached the server shows which navigations the
+// launcher cancelled; what the game page reports shows which clicks and keys
+// got through its filters. Screenshots of each step are left in the work
+// folder (e2e-work/ under the test's directory).
+#include "tests/e2e/Desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+namespace {
+
+using e2e::Desktop;
+using e2e::Eventually;
+using e2e::WindowGeometry;
+
+// Places in the demo pages, in window coordinates of the launcher windows
+// (the pages start at y = 130 in the main window, y = 113 in the server list).
+constexpr int kStartButtonX = 628;
+constexpr int kStartButtonY = 130 + 137;
+constexpr int kFirstServerX = 120;
+constexpr int kFirstServerY = 113 + 70;
+constexpr int kSkinCloseX = 778;
+constexpr int kSkinCloseY = 63;
+
+constexpr const char* kGameTarget = "/game/play.html?seqid=1&openid=demo&openkey=k1&platform=demo";
+
+bool IsSkinned(const WindowGeometry& w) { return w.width == 800 && w.height == 510; }
+
+std::optional<WindowGeometry> FindWindow(const Desktop& desktop, bool skinned)
+{
+    for (const auto& w : desktop.VisibleWindows("Quorvane")) {
+        if (IsSkinned(w) == skinned)
+            return w;
+    }
+    return std::nullopt;
+}
+
+// The screenshots are for people to look at and no check depends on them;
+// a page shows a moment after its request reached the server.
+void PauseForPaint()
+{
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+bool LogHas(const Desktop& desktop, const std::string& fragment)
+{
+    const auto log = desktop.RequestLog();
+    return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+}
+
+class LauncherFlow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const auto missing = Desktop::MissingTool())
+            GTEST_SKIP() << *missing;
+        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
+        ASSERT_TRUE(m_desktop.StartLauncher()) << m_desktop.Error();
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cerr << "launcher output:\n" << m_desktop.LauncherOutput() << "\nrequests:\n";
+        if (HasFailure()) {
+            for (const auto& line : m_desktop.RequestLog())
+                std::cerr << "  " << line << "\n";
+        }
+    }
+
+    // Waits for the main window and its start page.
+    WindowGeometry StartPageShown()
+    {
+        std::optional<WindowGeometry> main;
+        EXPECT_TRUE(Eventually([&] { return (main = FindWindow(m_desktop, true)).has_value(); }))
+            << "no main window";
+        EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 1; })) << "start page not loaded";
+        return main.value_or(WindowGeometry{});
+    }
+
+    Desktop m_desktop{"e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+};
+
+TEST_F(LauncherFlow, StartPageServerListGameAndReload)
+{
+    const WindowGeometry main = StartPageShown();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(m_desktop.CountRequests("/server/client/ "), 1);
+    PauseForPaint();
+    m_desktop.Screenshot("01-start-page");
+
+    // The start page's button navigates the main window to the server list:
+    // that navigation is cancelled, the server-list window loads the page.
+    m_desktop.Click(main.x + kStartButtonX, main.y + kStartButtonY);
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/server/client/services.shtml") >= 1; }));
+    std::optional<WindowGeometry> list;
+    ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value(); }));
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
+    PauseForPaint();
+    m_desktop.Screenshot("02-server-list");
+    EXPECT_EQ(m_desktop.CountRequests("/server/client/services.shtml"), 1)
+        << "the main window's own navigation to the server list must not reach the server";
+
+    // A server link is a game address: cancelled in the server list, loaded
+    // by a new game window.
+    m_desktop.Click(list->x + kFirstServerX, list->y + kFirstServerY);
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests(kGameTarget) >= 1; }));
+    std::optional<WindowGeometry> game;
+    ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
+    PauseForPaint();
+    m_desktop.Screenshot("03-game");
+    EXPECT_EQ(m_desktop.CountRequests(kGameTarget), 1)
+        << "the server list's own navigation to the game must not reach the server";
+
+    // Clicks and keys in the page: right presses and Esc are kept from it,
+    // the others reach it; reports arrive in order, so the last one
+    // arriving means the earlier ones would have.
+    m_desktop.Focus(game->id);
+    m_desktop.Click(game->x + 600, game->y + 600, 3);
+    m_desktop.Click(game->x + 600, game->y + 600, 1);
+    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=mousedown&button=0"); })) << "left click lost";
+    EXPECT_FALSE(LogHas(m_desktop, "event=mousedown&button=2")) << "a right press reached the page";
+    m_desktop.Key("a");
+    m_desktop.Key("Escape");
+    m_desktop.Key("b");
+    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "key=b"); })) << "keys do not reach the game page";
+    EXPECT_TRUE(LogHas(m_desktop, "key=a"));
+    EXPECT_FALSE(LogHas(m_desktop, "key=Escape")) << "Esc reached the game page";
+
+    // F5 reopens the game in a fresh window on the same address.
+    m_desktop.Key("F5");
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests(kGameTarget) >= 2; })) << "F5 did not reload";
+    ASSERT_TRUE(Eventually([&] { return FindWindow(m_desktop, false).has_value(); }));
+    PauseForPaint();
+    m_desktop.Screenshot("04-game-reloaded");
+    EXPECT_FALSE(LogHas(m_desktop, "key=F5")) << "F5 reached the page instead of the launcher";
+    EXPECT_EQ(m_desktop.VisibleWindows("Quorvane").size(), 2u) << "the old game window should be gone";
+}
+
+TEST_F(LauncherFlow, CloseButtonEndsTheProcessWithStatusZero)
+{
+    const WindowGeometry main = StartPageShown();
+    ASSERT_FALSE(HasFatalFailure());
+    m_desktop.Click(main.x + kSkinCloseX, main.y + kSkinCloseY);
+    const auto status = m_desktop.LauncherExitStatus();
+    ASSERT_TRUE(status.has_value()) << "the launcher is still running";
+    EXPECT_EQ(*status, 0);
+}
+
+}  // namespace
