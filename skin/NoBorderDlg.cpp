@@ -64,10 +64,10 @@ void CNoBorderDlg::PaintSkinOrIcon(UINT nIDBitmap, HICON hIcon)
         PaintMinimizedIcon(this, hIcon);
         return;
     }
-    // The dialog's own paint processing first: beginning to paint may erase
-    // the background, which would wipe a skin drawn before it.
-    CDialogEx::OnPaint();
+    // The background was erased when the window was exposed, so beginning
+    // to paint afterwards leaves the skin standing.
     PaintSkin(this, nIDBitmap);
+    CDialogEx::OnPaint();
 }
 
 void CNoBorderDlg::OnLButtonDown(UINT /*nFlags*/, CPoint point)

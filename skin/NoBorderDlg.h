@@ -31,8 +31,9 @@ protected:
     // frees it only after the button is gone.
     HBITMAP SetSkinButton(int nIDButton, UINT nIDBitmap, int x, int y, int cx, int cy);
 
-    // WM_PAINT: the icon hIcon centred when minimized, else the dialog's
-    // own paint processing and then the skin nIDBitmap over the whole window.
+    // WM_PAINT: the icon hIcon centred when minimized, else the skin
+    // nIDBitmap over the whole window and then the dialog's own paint
+    // processing, which marks the window painted.
     void PaintSkinOrIcon(UINT nIDBitmap, HICON hIcon);
 
     // Shared message handlers, bound by the derived windows' maps.

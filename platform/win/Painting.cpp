@@ -5,7 +5,14 @@
 // of what was invalidated), so a paint may cover a little more than what
 // changed, never less. Children draw into their top-level window's surface;
 // a parent without WS_CLIPCHILDREN paints over its children, so invalidating
-// it invalidates the children it covers.
+// it invalidates every descendant it covers, at any depth, even below a
+// descendant that clips its own children.
+//
+// Erasing: an explicit invalidation with erase leaves the erase pending for
+// BeginPaint. Area the window system itself exposes (showing, sizing,
+// moving, a new region) is erased at once (EraseNow), so the WM_PAINT that
+// follows finds nothing left to erase and a window may paint its face
+// before its own BeginPaint without losing it.
 
 #include "platform/win/WinGdi.h"
 #include "platform/win/WindowDC.h"
@@ -49,7 +56,9 @@ bool HasNonClient(const Window& w)
     return !EqualRect(&w.rect, &w.client);
 }
 
-void Invalidate(Window& w, const RECT& r, bool erase)
+// `allChildren`: an ancestor without WS_CLIPCHILDREN covers this window, so
+// its children are covered too whatever its own style.
+void Invalidate(Window& w, const RECT& r, bool erase, bool allChildren)
 {
     RECT clipped{};
     const RECT box = ClientBox(w);
@@ -63,8 +72,10 @@ void Invalidate(Window& w, const RECT& r, bool erase)
     } else {
         w.update = clipped;
     }
-    w.eraseNeeded = w.eraseNeeded || erase;
-    if (w.style & WS_CLIPCHILDREN) {
+    if (erase) {
+        w.erase = Window::Erase::Pending;
+    }
+    if (!allChildren && (w.style & WS_CLIPCHILDREN)) {
         return;
     }
     for (HWND c : w.children) {
@@ -75,7 +86,7 @@ void Invalidate(Window& w, const RECT& r, bool erase)
         RECT part{};
         if (IntersectRect(&part, &clipped, &cw->rect)) {
             OffsetRect(&part, -cw->client.left, -cw->client.top);
-            Invalidate(*cw, part, erase);
+            Invalidate(*cw, part, erase, true);
             if (!EqualRect(&cw->rect, &cw->client)) {
                 cw->frameNeeded = true;
             }
@@ -100,7 +111,7 @@ void InvalidateAll(Window& w, bool frame)
     if (IsRectEmpty(&*w.update)) {
         w.update.reset();
     }
-    w.eraseNeeded = true;
+    w.erase = w.update ? Window::Erase::Pending : Window::Erase::None;
     w.frameNeeded = w.frameNeeded || (frame && HasNonClient(w));
     for (HWND c : w.children) {
         if (Window* cw = Get(c)) {
@@ -118,6 +129,37 @@ void PaintFrame(HWND hwnd)
     w->frameNeeded = false;
     if (HasNonClient(*w)) {
         Call(hwnd, WM_NCPAINT, 1, 0);
+    }
+}
+
+void EraseNow(HWND hwnd)
+{
+    Window* w = Get(hwnd);
+    if (!w || !Visible(*w)) {
+        return;
+    }
+    if (w->frameNeeded) {
+        PaintFrame(hwnd);
+        if (!(w = Get(hwnd))) {
+            return;
+        }
+    }
+    if (w->erase == Window::Erase::Pending) {
+        if (HDC hdc = GetDC(hwnd)) {
+            const bool erased = Call(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) != 0;
+            ReleaseDC(hwnd, hdc);
+            if (!(w = Get(hwnd))) {
+                return;
+            }
+            // The update area stays for WM_PAINT; only the erase is done.
+            if (w->erase == Window::Erase::Pending) {
+                w->erase = erased ? Window::Erase::None : Window::Erase::Unanswered;
+            }
+        }
+    }
+    const std::vector<HWND> children = w->children;
+    for (HWND c : children) {
+        EraseNow(c);
     }
 }
 
@@ -178,7 +220,7 @@ BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
     if (!w) {
         return FALSE;
     }
-    Invalidate(*w, lpRect ? *lpRect : ClientBox(*w), bErase != FALSE);
+    Invalidate(*w, lpRect ? *lpRect : ClientBox(*w), bErase != FALSE, false);
     return TRUE;
 }
 
@@ -194,7 +236,7 @@ BOOL ValidateRect(HWND hWnd, const RECT* lpRect)
     RECT covered{};
     if (!lpRect || (IntersectRect(&covered, &*w->update, lpRect) && EqualRect(&covered, &*w->update))) {
         w->update.reset();
-        w->eraseNeeded = false;
+        w->erase = Window::Erase::None;
     }
     return TRUE;
 }
@@ -261,19 +303,15 @@ BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags
         } else if (lprcUpdate) {
             box = *lprcUpdate;
         }
-        Invalidate(*w, box, (flags & RDW_ERASE) != 0);
+        Invalidate(*w, box, (flags & RDW_ERASE) != 0, (flags & RDW_ALLCHILDREN) != 0);
         if (flags & RDW_FRAME) {
             w->frameNeeded = HasNonClient(*w);
         }
-        if (flags & RDW_ALLCHILDREN) {
-            for (HWND c : w->children) {
-                if (Window* cw = Get(c)) {
-                    detail::InvalidateAll(*cw, (flags & RDW_FRAME) != 0);
-                }
-            }
-        }
     }
-    if (flags & RDW_UPDATENOW) {
+    if (flags & RDW_ERASENOW) {
+        detail::EraseNow(hWnd);
+    }
+    if ((flags & RDW_UPDATENOW) && Get(hWnd)) {
         UpdateWindow(hWnd);
     }
     return TRUE;
@@ -291,17 +329,17 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
             return nullptr;
         }
     }
-    const bool erase = w->eraseNeeded;
+    const Window::Erase erase = w->erase;
     *lpPaint = PAINTSTRUCT{};
     lpPaint->rcPaint = w->update ? *w->update : RECT{0, 0, 0, 0};
     w->update.reset();
-    w->eraseNeeded = false;
+    w->erase = Window::Erase::None;
     HDC hdc = CreateWindowDC(hWnd, SurfaceArea::Client);
     lpPaint->hdc = hdc;
-    if (erase && hdc) {
+    if (erase == Window::Erase::Pending && hdc) {
         lpPaint->fErase = detail::Call(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
     } else {
-        lpPaint->fErase = erase ? TRUE : FALSE;
+        lpPaint->fErase = erase != Window::Erase::None ? TRUE : FALSE;
     }
     return hdc;
 }
@@ -405,7 +443,11 @@ int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw)
     if (bRedraw && detail::Visible(*w)) {
         detail::InvalidateAll(*w, true);
         if (w->IsChild()) {
-            InvalidateRect(w->parent, &w->rect, TRUE);
+            Window* parent = Get(w->parent);
+            Invalidate(*parent, w->rect, true, false);
+            detail::EraseNow(w->parent);
+        } else {
+            detail::EraseNow(hWnd);
         }
     }
     return 1;

@@ -14,6 +14,7 @@
 //   in screen coordinates for a top-level window.
 // - Every top-level window owns a surface the size of its window rectangle;
 //   children draw into their top-level window's surface.
+// - `erase` is None whenever `update` is empty.
 #pragma once
 
 #include "platform/win/Surface.h"
@@ -68,7 +69,11 @@ struct Window {
     HMENU systemMenu = nullptr;
 
     std::optional<RECT> update; // client coordinates
-    bool eraseNeeded = false;
+    // Pending: BeginPaint sends WM_ERASEBKGND. Unanswered: an erase was sent
+    // at exposure and nobody erased, so BeginPaint reports fErase TRUE
+    // without sending another.
+    enum class Erase { None, Pending, Unanswered };
+    Erase erase = Erase::None;
     bool frameNeeded = false;
 
     std::unique_ptr<Surface> surface; // top-level windows only

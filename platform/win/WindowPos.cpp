@@ -244,6 +244,7 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
     const bool sized = (newRect.right - newRect.left) != (oldRect.right - oldRect.left) ||
                        (newRect.bottom - newRect.top) != (oldRect.bottom - oldRect.top);
     const bool frameChanged = (wp.flags & SWP_FRAMECHANGED) != 0;
+    bool exposed = false; // something new shows: erased before returning
     if (moved || sized || frameChanged) {
         w->rect = newRect;
         RECT r = newRect;
@@ -257,6 +258,7 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
         }
         if (sized || frameChanged) {
             detail::InvalidateAll(*w, true);
+            exposed = true;
         }
         if (w->IsChild() && w->IsVisibleFlag()) {
             InvalidateParentArea(*w, oldRect);
@@ -264,6 +266,7 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
             if (moved && !sized) {
                 detail::InvalidateAll(*w, true);
             }
+            exposed = true;
         }
         detail::PresentGeometry(*w);
     }
@@ -279,11 +282,13 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
         if (w->IsChild()) {
             InvalidateParentArea(*w, w->rect);
         }
+        exposed = true;
         detail::PresentShowState(*w);
     } else if ((wp.flags & SWP_HIDEWINDOW) && w->IsVisibleFlag()) {
         w->style &= ~WS_VISIBLE;
         if (w->IsChild()) {
             InvalidateParentArea(*w, w->rect);
+            exposed = true;
         }
         detail::PresentShowState(*w);
         if (sys->capture && (sys->capture == hWnd || IsChild(hWnd, sys->capture))) {
@@ -301,6 +306,14 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
     if (!(wp.flags & SWP_NOACTIVATE) && !(wp.flags & SWP_HIDEWINDOW) && detail::IsTopLevel(*w) &&
         w->IsVisibleFlag() && !(w->style & WS_DISABLED)) {
         detail::ActivateWindow(hWnd, WA_ACTIVE);
+        if (!(w = Get(hWnd))) {
+            return TRUE;
+        }
+    }
+    if (exposed) {
+        // A child's exposure is its parent's too; the parent's erase goes
+        // first and the descendants' follow, as they lie above it.
+        detail::EraseNow(w->IsChild() ? w->parent : hWnd);
         if (!(w = Get(hWnd))) {
             return TRUE;
         }

@@ -160,6 +160,9 @@ void PresentSurface(const Window& root);
 void ResizeSurface(Window& w);
 MINMAXINFO MinMaxInfo(HWND hwnd); // the defaults from the work area, after WM_GETMINMAXINFO
 void InvalidateAll(Window& w, bool frame);
+// WM_NCPAINT and WM_ERASEBKGND, now, for the window and each visible
+// descendant whose frame or erase is pending; the update areas stay.
+void EraseNow(HWND hwnd);
 
 void ActivateWindow(HWND hwnd, WORD how);
 void ActivateNextAfter(HWND leaving);

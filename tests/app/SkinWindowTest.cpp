@@ -388,5 +388,32 @@ TEST_F(SkinWindow, TheScreenAfterStartUpShowsTheShapedPaintedMainWindow)
     EXPECT_EQ(at(725 + 14, 30 + 14), rgb(PicturePixel(IDB_BUTTON_MINIMIZE, 23, 24)));
 }
 
+TEST_F(SkinWindow, ARepaintAfterStartUpKeepsTheSkinAndThePage)
+{
+    struct Case {
+        const char* what;
+        UINT flags;
+    };
+    // Both repaint the face without an erase in the skin's own paint: one
+    // leaves no erase at all, the other erases at once as an exposure does.
+    const Case cases[] = {
+        {"invalidated without erase", RDW_INVALIDATE},
+        {"exposed", RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW},
+    };
+    CVARNEKDlg& main = OpenMain();
+    const CRect rect = WindowRect(main);
+    auto rgb = [](COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main.RedrawWindow(nullptr, nullptr, c.flags);
+        Pump();
+        const display::Screenshot shot = m_world.CaptureScreen();
+        auto at = [&](int x, int y) { return shot.At(rect.left + x, rect.top + y); };
+        EXPECT_EQ(at(100, 100), rgb(PicturePixel(IDB_SKIN_LAUNCHER, 100, 100)));
+        EXPECT_EQ(at(400, 300), 0xFFCCCCu) << "the page repainted over the skin copied across it";
+        EXPECT_EQ(at(400, 131), 0xFFCCCCu);
+    }
+}
+
 }  // namespace
 }  // namespace apptest
