@@ -29,9 +29,9 @@ struct GtkPresenter::ForeignView {
     GtkPresenter* presenter = nullptr;
     GtkWidget* widget = nullptr;
     // A layout with a window of its own between the overlay and the view:
-    // it is cut to the top-level window, while the view keeps the size it
-    // was given. (An overlay child reaching past the overlay loses rows at
-    // its top instead of its bottom.)
+    // it is cut to the top-level window, while the view inside keeps the
+    // size it was given, so a page wider or taller than its window is laid
+    // out at its own size and clipped, not shrunk.
     GtkWidget* clip = nullptr;
     WindowId topLevel = 0;
     WindowId child = 0;

@@ -120,6 +120,12 @@ bool WebKitEngine::Build(HWND view)
     m_content = webkit_user_content_manager_new();
     m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", m_content, nullptr));
     g_object_ref_sink(m_view);
+    // Composited frames come to GTK 3 as GL textures drawn with their origin
+    // at the bottom, so a view reaching past its window (as the launcher's
+    // views do, by design) loses rows at its top; painting in software puts
+    // the clipped rows at the bottom where they belong.
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(m_view),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     m_page = std::make_shared<WebKitPage>(m_view);
 
     g_signal_connect(m_content, "script-message-received::varnek", G_CALLBACK(OnScriptMessage), this);

@@ -25,6 +25,12 @@ constexpr int kStartButtonX = 628;
 constexpr int kStartButtonY = 130 + 137;
 constexpr int kFirstServerX = 120;
 constexpr int kFirstServerY = 113 + 70;
+constexpr int kFramedPageLinkX = 575;
+constexpr int kFramedPageLinkY = 130 + 185;
+constexpr int kFrameStartButtonX = 600;
+constexpr int kFrameStartButtonY = 130 + 88;
+constexpr int kFrameQueryLinkX = 596;
+constexpr int kFrameQueryLinkY = 130 + 137;
 constexpr int kSkinCloseX = 778;
 constexpr int kSkinCloseY = 63;
 
@@ -45,7 +51,7 @@ std::optional<WindowGeometry> FindWindow(const Desktop& desktop, bool skinned)
 // a page shows a moment after its request reached the server.
 void PauseForPaint()
 {
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
 }
 
 bool LogHas(const Desktop& desktop, const std::string& fragment)
@@ -141,6 +147,38 @@ TEST_F(LauncherFlow, StartPageServerListGameAndReload)
     m_desktop.Screenshot("04-game-reloaded");
     EXPECT_FALSE(LogHas(m_desktop, "key=F5")) << "F5 reached the page instead of the launcher";
     EXPECT_EQ(m_desktop.VisibleWindows("Quorvane").size(), 2u) << "the old game window should be gone";
+}
+
+TEST_F(LauncherFlow, FrameNavigationToTheServerListIsInterceptedToo)
+{
+    const WindowGeometry main = StartPageShown();
+    ASSERT_FALSE(HasFatalFailure());
+    m_desktop.Click(main.x + kFramedPageLinkX, main.y + kFramedPageLinkY);
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/server/client/frame-start.html") == 1; }));
+    PauseForPaint();
+    m_desktop.Screenshot("01-framed-page");
+
+    // The frame, not the page, navigates to the server list.
+    m_desktop.Click(main.x + kFrameStartButtonX, main.y + kFrameStartButtonY);
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/server/client/services.shtml ") >= 1; }));
+    EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 3; }));
+    PauseForPaint();
+    m_desktop.Screenshot("02-server-list-from-frame");
+    EXPECT_EQ(m_desktop.CountRequests("/server/client/services.shtml "), 1)
+        << "the frame's own navigation to the server list must not reach the server";
+
+    // The server list's close button brings the main window back with the
+    // page it had; an address that only starts like the server list's is no
+    // handover and loads inside the frame.
+    std::optional<WindowGeometry> list = FindWindow(m_desktop, true);
+    ASSERT_TRUE(list.has_value());
+    m_desktop.Click(list->x + kSkinCloseX, list->y + kSkinCloseY);
+    PauseForPaint();
+    m_desktop.Screenshot("03-main-again");
+    m_desktop.Click(main.x + kFrameQueryLinkX, main.y + kFrameQueryLinkY);
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/server/client/services.shtml?from=frame") == 1; }));
+    EXPECT_EQ(m_desktop.CountRequests("/server/client/services.shtml "), 1);
+    EXPECT_EQ(m_desktop.VisibleWindows("Quorvane").size(), 1u) << "the query address opened another window";
 }
 
 TEST_F(LauncherFlow, CloseButtonEndsTheProcessWithStatusZero)
