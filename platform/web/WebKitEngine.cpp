@@ -294,6 +294,10 @@ LRESULT CALLBACK WebKitEngine::InnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
     auto* engine = reinterpret_cast<WebKitEngine*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (engine) {
         switch (msg) {
+        case WM_GETDLGCODE:
+            // A page takes every key itself, arrows and Tab included, as a
+            // browser window does in a dialog.
+            return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
         case WM_SETFOCUS:
             if (engine->m_view && !gtk_widget_has_focus(GTK_WIDGET(engine->m_view)))
                 gtk_widget_grab_focus(GTK_WIDGET(engine->m_view));

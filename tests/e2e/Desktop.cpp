@@ -99,7 +99,7 @@ std::string ReadFile(const std::string& path)
 
 std::optional<std::string> Desktop::MissingTool()
 {
-    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+    for (const char* tool : {"Xvfb", "xdotool", "import", "convert"}) {
         if (!OnPath(tool))
             return std::string(tool) + " is not installed";
     }
@@ -268,6 +268,11 @@ std::string Desktop::Screenshot(const std::string& name) const
     const std::string path = m_workDir + "/" + name + ".png";
     Run({"import", "-window", "root", path});
     return path;
+}
+
+std::optional<std::string> Desktop::PixelAt(const std::string& png, int x, int y) const
+{
+    return Run({"convert", png, "-format", "%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) + "}]", "info:"});
 }
 
 std::optional<int> Desktop::LauncherExitStatus(int tries)

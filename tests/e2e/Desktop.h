@@ -62,6 +62,8 @@ public:
     void Focus(const std::string& windowId) const;
     // The whole screen as a PNG in the work folder; the path written.
     std::string Screenshot(const std::string& name) const;
+    // One pixel of a screenshot as ImageMagick writes it, "srgb(r,g,b)".
+    std::optional<std::string> PixelAt(const std::string& png, int x, int y) const;
 
     // The launcher's exit status once it has ended (within the tries).
     std::optional<int> LauncherExitStatus(int tries = 100);

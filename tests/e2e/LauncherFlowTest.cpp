@@ -99,7 +99,9 @@ TEST_F(LauncherFlow, StartPageServerListGameAndReload)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(m_desktop.CountRequests("/server/client/ "), 1);
     PauseForPaint();
-    m_desktop.Screenshot("01-start-page");
+    const std::string start = m_desktop.Screenshot("01-start-page");
+    // The start page sets no background of its own: the host's shows.
+    EXPECT_EQ(m_desktop.PixelAt(start, main.x + 8, main.y + 300).value_or("none"), "srgb(255,204,204)");
 
     // The start page's button navigates the main window to the server list:
     // that navigation is cancelled, the server-list window loads the page.
@@ -124,6 +126,10 @@ TEST_F(LauncherFlow, StartPageServerListGameAndReload)
     EXPECT_EQ(m_desktop.CountRequests(kGameTarget), 1)
         << "the server list's own navigation to the game must not reach the server";
 
+    // Every loaded page has its body styled by the host.
+    EXPECT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=body&overflow=hidden&border=none&scroll=no"); }))
+        << "the game page's body was not styled";
+
     // Clicks and keys in the page: right presses and Esc are kept from it,
     // the others reach it; reports arrive in order, so the last one
     // arriving means the earlier ones would have.
@@ -138,6 +144,12 @@ TEST_F(LauncherFlow, StartPageServerListGameAndReload)
     ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "key=b"); })) << "keys do not reach the game page";
     EXPECT_TRUE(LogHas(m_desktop, "key=a"));
     EXPECT_FALSE(LogHas(m_desktop, "key=Escape")) << "Esc reached the game page";
+    m_desktop.Key("ctrl+n");
+    m_desktop.Key("alt+Left");
+    m_desktop.Key("Right");
+    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "key=ArrowRight&code=39&ctrl=0&alt=0"); }));
+    EXPECT_FALSE(LogHas(m_desktop, "key=n&code=78&ctrl=1")) << "Ctrl+N reached the game page";
+    EXPECT_FALSE(LogHas(m_desktop, "key=ArrowLeft")) << "Alt+Left reached the game page";
 
     // F5 reopens the game in a fresh window on the same address.
     m_desktop.Key("F5");
