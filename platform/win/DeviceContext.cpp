@@ -1,5 +1,6 @@
 #include "platform/win/DeviceContext.h"
 
+#include "platform/win/AllocationFaults.h"
 #include "platform/win/GdiObserver.h"
 
 #include <algorithm>
@@ -160,7 +161,7 @@ using namespace win::gdi;
 
 HDC CreateCompatibleDC(HDC hdc) {
     HDC result = nullptr;
-    if (!hdc || Find<DeviceContext>(hdc)) {
+    if ((!hdc || Find<DeviceContext>(hdc)) && win::gdi::DcCreationAllowed()) {
         auto dc = std::make_unique<DeviceContext>();
         dc->memory = true;
         dc->bitmap = DefaultBitmap();

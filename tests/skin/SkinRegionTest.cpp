@@ -311,6 +311,38 @@ TEST(SkinRegion, FailuresReleaseWhatWasMade)
     }
 }
 
+TEST(SkinRegion, AMissingDeviceContextGivesNullAndReleasesWhatWasMade)
+{
+    struct Case {
+        const char* what;
+        unsigned failingDc;
+        bool bufferMade; // the working buffer existed when the context failed
+    };
+    const Case cases[] = {
+        {"no device context", 1, false},
+        {"no second device context", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const win::GdiLiveCounts start = win::GetGdiLiveCounts();
+        HBITMAP bitmap = Picture::FromText({"NWN", "WNW"}).Create();
+        ASSERT_NE(bitmap, nullptr);
+        win::GdiCallLog log;
+        HRGN region = nullptr;
+        {
+            win::ScopedGdiObserver watch(log);
+            win::ScopedAllocationFault fault(win::AllocationFault::NthDc(c.failingDc));
+            region = BuildSkinRegion(bitmap);
+            EXPECT_EQ(fault.DcAttempts(), c.failingDc) << "it stops at the failed context";
+        }
+        EXPECT_EQ(region, nullptr);
+        EXPECT_EQ(log.Named("CreateDIBSection").empty(), !c.bufferMade);
+        EXPECT_TRUE(log.Named("ExtCreateRegion").empty());
+        DeleteObject(bitmap);
+        EXPECT_EQ(win::GetGdiLiveCounts(), start);
+    }
+}
+
 TEST(SkinRegion, NotABitmapGivesNullAndLeavesNothing)
 {
     const win::GdiLiveCounts before = win::GetGdiLiveCounts();
