@@ -9,6 +9,7 @@
 #include "skin/NoBorderDlg.h"
 #include "skin/SkinPaint.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -392,21 +393,27 @@ TEST_F(SkinWindow, ARepaintAfterStartUpKeepsTheSkinAndThePage)
 {
     struct Case {
         const char* what;
-        UINT flags;
+        std::function<void(CWnd&)> repaint;
     };
-    // Both repaint the face without an erase in the skin's own paint: one
-    // leaves no erase at all, the other erases at once as an exposure does.
+    // Each repaints the face without an erase in the skin's own paint:
+    // none is asked for, or it happens at once as at any exposure.
     const Case cases[] = {
-        {"invalidated without erase", RDW_INVALIDATE},
-        {"exposed", RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW},
+        {"invalidated without erase", [](CWnd& wnd) { wnd.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE); }},
+        {"exposed", [](CWnd& wnd) { wnd.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW); }},
+        {"restored from minimized",
+         [](CWnd& wnd) {
+             wnd.ShowWindow(SW_MINIMIZE);
+             wnd.ShowWindow(SW_RESTORE);
+         }},
     };
     CVARNEKDlg& main = OpenMain();
     const CRect rect = WindowRect(main);
     auto rgb = [](COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        main.RedrawWindow(nullptr, nullptr, c.flags);
+        c.repaint(main);
         Pump();
+        ASSERT_EQ(WindowRect(main), rect);
         const display::Screenshot shot = m_world.CaptureScreen();
         auto at = [&](int x, int y) { return shot.At(rect.left + x, rect.top + y); };
         EXPECT_EQ(at(100, 100), rgb(PicturePixel(IDB_SKIN_LAUNCHER, 100, 100)));
