@@ -31,6 +31,10 @@ constexpr int kFrameStartButtonX = 600;
 constexpr int kFrameStartButtonY = 130 + 88;
 constexpr int kFrameQueryLinkX = 596;
 constexpr int kFrameQueryLinkY = 130 + 137;
+// The close button of a captioned window's caption, which the window
+// system draws.
+constexpr int kCaptionCloseFromRight = 15;
+constexpr int kCaptionCloseY = 15;
 constexpr int kSkinCloseX = 778;
 constexpr int kSkinCloseY = 63;
 
@@ -93,7 +97,7 @@ protected:
     Desktop m_desktop{"e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
 };
 
-TEST_F(LauncherFlow, StartPageServerListGameAndReload)
+TEST_F(LauncherFlow, StartPageServerListGameReloadAndBack)
 {
     const WindowGeometry main = StartPageShown();
     ASSERT_FALSE(HasFatalFailure());
@@ -159,6 +163,26 @@ TEST_F(LauncherFlow, StartPageServerListGameAndReload)
     m_desktop.Screenshot("04-game-reloaded");
     EXPECT_FALSE(LogHas(m_desktop, "key=F5")) << "F5 reached the page instead of the launcher";
     EXPECT_EQ(m_desktop.VisibleWindows("Quorvane").size(), 2u) << "the old game window should be gone";
+
+    // The way back: the game window's caption close button hides it, the
+    // server list's close button shows the main window again, and the main
+    // window's close button ends the process.
+    game = FindWindow(m_desktop, false);
+    ASSERT_TRUE(game.has_value());
+    m_desktop.Click(game->x + game->width - kCaptionCloseFromRight, game->y + kCaptionCloseY);
+    ASSERT_TRUE(Eventually([&] { return !FindWindow(m_desktop, false).has_value(); })) << "the game window stayed";
+    list = FindWindow(m_desktop, true);
+    ASSERT_TRUE(list.has_value());
+    m_desktop.Click(list->x + kSkinCloseX, list->y + kSkinCloseY);
+    PauseForPaint();
+    const std::string back = m_desktop.Screenshot("05-main-again");
+    ASSERT_EQ(m_desktop.VisibleWindows("Quorvane").size(), 1u);
+    EXPECT_EQ(m_desktop.PixelAt(back, main.x + 8, main.y + 300).value_or("none"), "srgb(255,204,204)")
+        << "the main window came back without its page";
+    m_desktop.Click(main.x + kSkinCloseX, main.y + kSkinCloseY);
+    const auto status = m_desktop.LauncherExitStatus();
+    ASSERT_TRUE(status.has_value()) << "the launcher is still running";
+    EXPECT_EQ(*status, 0);
 }
 
 TEST_F(LauncherFlow, FrameNavigationToTheServerListIsInterceptedToo)
