@@ -3,7 +3,9 @@
 // The window system and the browser views reach the screen only through the
 // backends installed here, explicitly, before anything creates a window: the
 // GTK 3 presenter under the window system and the WebKitGTK engine under
-// every browser view. Then the framework runs the application object.
+// every browser view. The command line goes to the window system (for
+// GetCommandLineW and the restart registration); then the framework runs the
+// application object.
 // A build without the GTK backend has nothing to show its windows on and
 // says so instead of running.
 #include "platform/afx/AfxGlobals.h"
@@ -14,19 +16,23 @@
 #include "platform/display/GtkPresenter.h"
 #include "platform/web/Engine.h"
 #include "platform/web/WebKitEngine.h"
+#include "platform/win/StartupServices.h"
 #include "platform/win/WindowSystem.h"
 #endif
 
 int main(int argc, char** argv)
 {
 #ifdef VARNEK_GTK_BACKEND
-    // Lives until the process ends: the close button leaves through exit(0).
-    static std::unique_ptr<display::GtkPresenter> presenter = display::GtkPresenter::Create();
+    // Never destroyed: the close button leaves through exit(0), and the
+    // window system may still report to its presenter while static objects
+    // are being destroyed.
+    display::GtkPresenter* presenter = display::GtkPresenter::Create().release();
     if (!presenter) {
         std::fprintf(stderr, "varnek: cannot open a display; the launcher needs a graphical session "
                              "(without one, run it under a virtual X server: xvfb-run -a %s)\n", argv[0]);
         return 1;
     }
+    win::SetCommandLine(argc, argv);
     win::InstallWindowSystem(*presenter);
     web::SetEngineFactory(web::MakeWebKitEngineFactory(*presenter));
     return AfxWinMain(argc, argv);
