@@ -20,10 +20,19 @@ if [ ! -x "$launcher" ]; then
   echo "run-demo: the launcher was not built ($launcher is missing); see the build output above." >&2
   exit 1
 fi
+# Without a graphical session the launcher still runs, on a virtual X server
+# nobody can see: the script then leaves a screenshot of the start page and
+# stops the launcher after VARNEK_DEMO_SECONDS (default 8).
+headless=0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "run-demo: the launcher needs a display and none is set (DISPLAY is empty)." >&2
-  echo "run-demo: run it under a virtual X server instead:  xvfb-run -a tools/run-demo.sh" >&2
-  exit 1
+  if [ -z "${VARNEK_DEMO_UNDER_XVFB:-}" ]; then
+    echo "run-demo: no display is set (DISPLAY is empty): running the launcher on a virtual X server (Xvfb)."
+    export VARNEK_DEMO_UNDER_XVFB=1
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  fi
+fi
+if [ -n "${VARNEK_DEMO_UNDER_XVFB:-}" ]; then
+  headless=1
 fi
 
 log=$build/demo-server.log
@@ -49,6 +58,24 @@ fi
 echo "run-demo: demo site on http://127.0.0.1:$port/server/client/ (request log: $log)"
 
 status=0
-VARNEK_WEB_HOST=127.0.0.1:$port "$launcher" || status=$?
-echo "run-demo: the launcher ended with status $status"
-exit "$status"
+if [ "$headless" -eq 0 ]; then
+  VARNEK_WEB_HOST=127.0.0.1:$port "$launcher" || status=$?
+  echo "run-demo: the launcher ended with status $status"
+  exit "$status"
+fi
+
+VARNEK_WEB_HOST=127.0.0.1:$port "$launcher" &
+launcher_pid=$!
+sleep "${VARNEK_DEMO_SECONDS:-8}"
+shot=$build/run-demo-screen.png
+if ! kill -0 "$launcher_pid" 2>/dev/null; then
+  wait "$launcher_pid" || status=$?
+  echo "run-demo: the launcher ended early with status $status" >&2
+  exit 1
+fi
+import -window root "$shot"
+kill "$launcher_pid" 2>/dev/null || true
+wait "$launcher_pid" 2>/dev/null || true
+echo "run-demo: the launcher ran on the virtual X server; what it showed is in $shot"
+echo "run-demo: requests it made to the demo site:"
+cat "$log"
