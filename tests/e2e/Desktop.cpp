@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -108,9 +109,11 @@ std::optional<std::string> Desktop::MissingTool()
 
 Desktop::Desktop(std::string workDir) : m_workDir(std::move(workDir))
 {
-    for (std::size_t slash = m_workDir.find('/'); slash != std::string::npos; slash = m_workDir.find('/', slash + 1))
-        mkdir(m_workDir.substr(0, slash).c_str(), 0755);
-    mkdir(m_workDir.c_str(), 0755);
+    // A run starts from nothing: the request log counts this run's requests
+    // only, and the web engine's home holds no state from an earlier run.
+    std::error_code ignored;
+    std::filesystem::remove_all(m_workDir, ignored);
+    std::filesystem::create_directories(m_workDir, ignored);
 }
 
 Desktop::~Desktop()
