@@ -1,9 +1,10 @@
 #include "platform/win/ButtonControl.h"
 
+#include "platform/win/ControlCommon.h"
 #include "platform/win/ControlFaces.h"
 #include "platform/win/WinGdi.h"
 
-#include <string>
+#include <optional>
 
 namespace win {
 namespace {
@@ -45,17 +46,6 @@ void NotifyClicked(HWND hwnd)
                  reinterpret_cast<LPARAM>(hwnd));
 }
 
-std::u16string TextOf(HWND hwnd)
-{
-    int length = GetWindowTextLengthW(hwnd);
-    if (length <= 0)
-        return {};
-    std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
-    int copied = GetWindowTextW(hwnd, text.data(), length + 1);
-    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-    return text;
-}
-
 void Paint(HWND hwnd)
 {
     PAINTSTRUCT ps{};
@@ -73,7 +63,7 @@ void Paint(HWND hwnd)
     else if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
         face.state = ButtonState::Default;
     face.focused = (state & BST_FOCUS) != 0;
-    face.text = TextOf(hwnd);
+    face.text = ControlText(hwnd);
     if (style & BS_BITMAP)
         face.picture = reinterpret_cast<HBITMAP>(GetWindowLongPtrW(hwnd, kButtonImage));
     DrawButtonFace(hdc, face);
@@ -89,6 +79,8 @@ void EndMouseTracking(HWND hwnd)
 
 LRESULT CALLBACK ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (std::optional<LRESULT> answer = HandleFontAndText(hwnd, message, wParam, lParam, kButtonFont, FALSE))
+        return *answer;
     switch (message) {
     case WM_GETDLGCODE: {
         LONG_PTR type = TypeOf(hwnd);
@@ -187,18 +179,6 @@ LRESULT CALLBACK ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     }
     case BM_GETIMAGE:
         return wParam == IMAGE_BITMAP ? GetWindowLongPtrW(hwnd, kButtonImage) : 0;
-    case WM_SETFONT:
-        SetWindowLongPtrW(hwnd, kButtonFont, static_cast<LONG_PTR>(wParam));
-        if (lParam)
-            InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_GETFONT:
-        return GetWindowLongPtrW(hwnd, kButtonFont);
-    case WM_SETTEXT: {
-        LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return result;
-    }
     case WM_ERASEBKGND:
         // The face covers the whole button.
         return 1;

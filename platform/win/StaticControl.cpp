@@ -1,9 +1,10 @@
 #include "platform/win/StaticControl.h"
 
+#include "platform/win/ControlCommon.h"
 #include "platform/win/ControlFaces.h"
 #include "platform/win/WinGdi.h"
 
-#include <string>
+#include <optional>
 
 namespace win {
 namespace {
@@ -25,17 +26,6 @@ HICON IconFromTitle(const CREATESTRUCTW& cs)
     return LoadIconW(cs.hInstance, name);
 }
 
-std::u16string TextOf(HWND hwnd)
-{
-    int length = GetWindowTextLengthW(hwnd);
-    if (length <= 0)
-        return {};
-    std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
-    int copied = GetWindowTextW(hwnd, text.data(), length + 1);
-    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-    return text;
-}
-
 void Paint(HWND hwnd)
 {
     PAINTSTRUCT ps{};
@@ -49,7 +39,7 @@ void Paint(HWND hwnd)
             DrawStaticIcon(hdc, client, icon);
     } else {
         DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
-        DrawStaticText(hdc, client, TextOf(hwnd), style, IsWindowEnabled(hwnd) != FALSE);
+        DrawStaticText(hdc, client, ControlText(hwnd), style, IsWindowEnabled(hwnd) != FALSE);
     }
     EndPaint(hwnd, &ps);
 }
@@ -58,6 +48,8 @@ void Paint(HWND hwnd)
 
 LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (std::optional<LRESULT> answer = HandleFontAndText(hwnd, message, wParam, lParam, kStaticFont, TRUE))
+        return *answer;
     switch (message) {
     case WM_CREATE:
         if (IsIconStatic(hwnd) && lParam) {
@@ -76,18 +68,6 @@ LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     }
     case STM_GETICON:
         return GetWindowLongPtrW(hwnd, kStaticIcon);
-    case WM_SETFONT:
-        SetWindowLongPtrW(hwnd, kStaticFont, static_cast<LONG_PTR>(wParam));
-        if (lParam)
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return GetWindowLongPtrW(hwnd, kStaticFont);
-    case WM_SETTEXT: {
-        LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return result;
-    }
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
