@@ -57,21 +57,8 @@ BOOL CDialog::CreateFromTemplate(LPCVOID lpTemplate, HWND hWndOwner, HINSTANCE h
     if (m_hWnd != nullptr || lpTemplate == nullptr) {
         return FALSE;
     }
-    afx::HookWindowCreate(this);
-    HWND hWnd = ::CreateDialogIndirectParamW(hInst, lpTemplate, hWndOwner, &AfxDlgProc, 0);
-    afx::UnhookWindowCreate();
-    if (hWnd == nullptr) {
-        Detach();
-        return FALSE;
-    }
-    if (m_hWnd != hWnd) {
-        // The object missed the window's first messages (WM_INITDIALOG among
-        // them); a dialog without its initialisation is not kept.
-        ::DestroyWindow(hWnd);
-        Detach();
-        return FALSE;
-    }
-    return TRUE;
+    return afx::CreateHooked(
+        this, [&] { return ::CreateDialogIndirectParamW(hInst, lpTemplate, hWndOwner, &AfxDlgProc, 0); });
 }
 
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) { return Create(MAKEINTRESOURCEW(nIDTemplate), pParentWnd); }

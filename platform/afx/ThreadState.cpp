@@ -47,6 +47,22 @@ void UnhookWindowCreate()
     }
 }
 
+BOOL KeepCreated(CWnd* pWnd, HWND hWnd)
+{
+    if (hWnd == nullptr) {
+        // A window refused during creation is gone; forget it if it was attached.
+        pWnd->Detach();
+        return FALSE;
+    }
+    if (pWnd->m_hWnd != hWnd) {
+        // A half-made object is worse than none.
+        ::DestroyWindow(hWnd);
+        pWnd->Detach();
+        return FALSE;
+    }
+    return TRUE;
+}
+
 void AttachAndSubclass(CWnd* pWnd, HWND hWnd)
 {
     ThreadState& state = State();

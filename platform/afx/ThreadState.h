@@ -48,6 +48,21 @@ void HookWindowCreate(CWnd* pWnd);
 // Removes the hook installed by the matching HookWindowCreate.
 void UnhookWindowCreate();
 
+// Keeps the window a hooked creation made for pWnd. FALSE, with pWnd left
+// without a window, when none was made or it was made without the object
+// (which then missed its first messages, WM_CREATE or WM_INITDIALOG).
+BOOL KeepCreated(CWnd* pWnd, HWND hWnd);
+
+// Makes a window through create() with the creation hook naming pWnd.
+template <class Create>
+BOOL CreateHooked(CWnd* pWnd, Create&& create)
+{
+    HookWindowCreate(pWnd);
+    HWND hWnd = create();
+    UnhookWindowCreate();
+    return KeepCreated(pWnd, hWnd);
+}
+
 // Attaches pWnd to hWnd and routes hWnd's messages through AfxWndProc.
 void AttachAndSubclass(CWnd* pWnd, HWND hWnd);
 

@@ -175,23 +175,10 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     if (lpszClassName == nullptr) {
         lpszClassName = AfxRegisterWndClass(0);
     }
-    afx::HookWindowCreate(this);
-    HWND hWnd = ::CreateWindowExW(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, nWidth, nHeight,
-                                  hWndParent, nIDorHMenu, AfxGetInstanceHandle(), lpParam);
-    afx::UnhookWindowCreate();
-    if (hWnd == nullptr) {
-        // A window refused during creation is gone; forget it if it was attached.
-        Detach();
-        return FALSE;
-    }
-    if (m_hWnd != hWnd) {
-        // Without the creation hook the object never saw the window's first
-        // messages; a half-made object is worse than none.
-        ::DestroyWindow(hWnd);
-        Detach();
-        return FALSE;
-    }
-    return TRUE;
+    return afx::CreateHooked(this, [&] {
+        return ::CreateWindowExW(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, nWidth, nHeight,
+                                 hWndParent, nIDorHMenu, AfxGetInstanceHandle(), lpParam);
+    });
 }
 
 BOOL CWnd::DestroyWindow()
