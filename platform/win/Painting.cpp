@@ -101,6 +101,29 @@ RECT InSurface(const Window& root, const RECT& screen)
     return r;
 }
 
+// A device context over hWnd's surface, the desktop's when hWnd is null.
+HDC SurfaceDC(HWND hWnd, SurfaceArea area)
+{
+    WindowSystemState* sys = System();
+    if (!sys) {
+        return nullptr;
+    }
+    HWND target = hWnd ? hWnd : sys->desktop;
+    if (!Get(target)) {
+        return nullptr;
+    }
+    return CreateWindowDC(target, area);
+}
+
+// Shows what was drawn: the top-level surface hWnd draws into goes to the
+// screen.
+void PresentDrawing(HWND hWnd)
+{
+    if (Window* root = Get(detail::Root(hWnd))) {
+        detail::PresentSurface(*root);
+    }
+}
+
 }  // namespace
 
 namespace win::detail {
@@ -352,37 +375,13 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
     if (lpPaint->hdc) {
         ReleaseWindowDC(lpPaint->hdc);
     }
-    if (Window* root = Get(detail::Root(hWnd))) {
-        detail::PresentSurface(*root);
-    }
+    PresentDrawing(hWnd);
     return TRUE;
 }
 
-HDC GetDC(HWND hWnd)
-{
-    WindowSystemState* sys = System();
-    if (!sys) {
-        return nullptr;
-    }
-    HWND target = hWnd ? hWnd : sys->desktop;
-    if (!Get(target)) {
-        return nullptr;
-    }
-    return CreateWindowDC(target, SurfaceArea::Client);
-}
+HDC GetDC(HWND hWnd) { return SurfaceDC(hWnd, SurfaceArea::Client); }
 
-HDC GetWindowDC(HWND hWnd)
-{
-    WindowSystemState* sys = System();
-    if (!sys) {
-        return nullptr;
-    }
-    HWND target = hWnd ? hWnd : sys->desktop;
-    if (!Get(target)) {
-        return nullptr;
-    }
-    return CreateWindowDC(target, SurfaceArea::Window);
-}
+HDC GetWindowDC(HWND hWnd) { return SurfaceDC(hWnd, SurfaceArea::Window); }
 
 int ReleaseDC(HWND hWnd, HDC hDC)
 {
@@ -390,9 +389,7 @@ int ReleaseDC(HWND hWnd, HDC hDC)
         return 0;
     }
     ReleaseWindowDC(hDC);
-    if (Window* root = Get(detail::Root(hWnd))) {
-        detail::PresentSurface(*root);
-    }
+    PresentDrawing(hWnd);
     return 1;
 }
 
