@@ -60,6 +60,16 @@ void Record(const char* name, UINT flags, SIZE_T size, HGLOBAL in, HGLOBAL out) 
     r.Arg("flags", flags).Arg("size", static_cast<std::int64_t>(size)).Result(out);
 }
 
+// A lock or unlock, with the lock count it left (0 for no block).
+template <class Result>
+void RecordLock(const char* name, HGLOBAL hMem, const Block* b, Result result) {
+    if (win::gdi::CurrentObserver())
+        win::gdi::CallRecord(name)
+            .Arg("hMem", win::gdi::HandleArg(hMem))
+            .Arg("locks", b ? b->locks : 0)
+            .Result(result);
+}
+
 }  // namespace
 
 HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
@@ -122,11 +132,7 @@ LPVOID GlobalLock(HGLOBAL hMem) {
             ++b->locks;
         result = b->bytes.get();
     }
-    if (win::gdi::CurrentObserver())
-        win::gdi::CallRecord("GlobalLock")
-            .Arg("hMem", win::gdi::HandleArg(hMem))
-            .Arg("locks", b ? b->locks : 0)
-            .Result(result);
+    RecordLock("GlobalLock", hMem, b, result);
     return result;
 }
 
@@ -137,11 +143,7 @@ BOOL GlobalUnlock(HGLOBAL hMem) {
         --b->locks;
         result = b->locks > 0 ? TRUE : FALSE;
     }
-    if (win::gdi::CurrentObserver())
-        win::gdi::CallRecord("GlobalUnlock")
-            .Arg("hMem", win::gdi::HandleArg(hMem))
-            .Arg("locks", b ? b->locks : 0)
-            .Result(result);
+    RecordLock("GlobalUnlock", hMem, b, result);
     return result;
 }
 
