@@ -4,6 +4,7 @@
 #include "platform/win/WindowSystemState.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace win;
 using win::detail::Get;
@@ -367,27 +368,39 @@ BOOL GetClientRect(HWND hWnd, LPRECT lpRect)
     return TRUE;
 }
 
-BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint)
+namespace {
+
+// hWnd's client origin on the screen; nothing for a window that does not exist.
+std::optional<POINT> ClientOrigin(HWND hWnd)
 {
     Window* w = Get(hWnd);
-    if (!w || !lpPoint) {
+    if (!w) {
+        return std::nullopt;
+    }
+    return detail::ClientOriginOnScreen(*w);
+}
+
+}  // namespace
+
+BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint)
+{
+    const std::optional<POINT> o = ClientOrigin(hWnd);
+    if (!o || !lpPoint) {
         return FALSE;
     }
-    const POINT o = detail::ClientOriginOnScreen(*w);
-    lpPoint->x -= o.x;
-    lpPoint->y -= o.y;
+    lpPoint->x -= o->x;
+    lpPoint->y -= o->y;
     return TRUE;
 }
 
 BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint)
 {
-    Window* w = Get(hWnd);
-    if (!w || !lpPoint) {
+    const std::optional<POINT> o = ClientOrigin(hWnd);
+    if (!o || !lpPoint) {
         return FALSE;
     }
-    const POINT o = detail::ClientOriginOnScreen(*w);
-    lpPoint->x += o.x;
-    lpPoint->y += o.y;
+    lpPoint->x += o->x;
+    lpPoint->y += o->y;
     return TRUE;
 }
 
@@ -397,24 +410,20 @@ int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints)
     if (!sys) {
         return 0;
     }
-    POINT from{0, 0};
-    POINT to{0, 0};
-    if (hWndFrom && hWndFrom != sys->desktop) {
-        Window* w = Get(hWndFrom);
-        if (!w) {
-            return 0;
+    // The desktop's points, like no window's, are screen points already.
+    auto originOf = [sys](HWND hWnd) -> std::optional<POINT> {
+        if (!hWnd || hWnd == sys->desktop) {
+            return POINT{0, 0};
         }
-        from = detail::ClientOriginOnScreen(*w);
+        return ClientOrigin(hWnd);
+    };
+    const std::optional<POINT> from = originOf(hWndFrom);
+    const std::optional<POINT> to = originOf(hWndTo);
+    if (!from || !to) {
+        return 0;
     }
-    if (hWndTo && hWndTo != sys->desktop) {
-        Window* w = Get(hWndTo);
-        if (!w) {
-            return 0;
-        }
-        to = detail::ClientOriginOnScreen(*w);
-    }
-    const int dx = from.x - to.x;
-    const int dy = from.y - to.y;
+    const int dx = from->x - to->x;
+    const int dy = from->y - to->y;
     for (UINT i = 0; lpPoints && i < cPoints; ++i) {
         lpPoints[i].x += dx;
         lpPoints[i].y += dy;
