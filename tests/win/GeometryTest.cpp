@@ -1,5 +1,4 @@
 #include "platform/win/WinUser.h"
-#include "tests/support/HeadlessWorld.h"
 #include "tests/win/WinTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +7,7 @@ using namespace wintest;
 
 namespace {
 
-class Geometry : public ::testing::Test {
-protected:
-    Geometry() { RegisterTestClass(); }
-    test::HeadlessWorld world;
-};
+class Geometry : public WindowSystemTest {};
 
 bool Same(const RECT& a, const RECT& b)
 {

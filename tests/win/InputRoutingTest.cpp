@@ -1,7 +1,6 @@
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowSystem.h"
-#include "tests/support/HeadlessWorld.h"
 #include "tests/win/WinTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +9,7 @@ using namespace wintest;
 
 namespace {
 
-class InputRouting : public ::testing::Test {
-protected:
-    InputRouting() { RegisterTestClass(); }
-    ~InputRouting() override { SetHandler(nullptr); }
-    test::HeadlessWorld world;
-};
+class InputRouting : public WindowSystemTest {};
 
 TEST_F(InputRouting, APressInARegionHoleReachesTheWindowBeneath)
 {

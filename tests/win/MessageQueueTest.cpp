@@ -1,5 +1,4 @@
 #include "platform/win/WinUser.h"
-#include "tests/support/HeadlessWorld.h"
 #include "tests/win/WinTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +7,7 @@ using namespace wintest;
 
 namespace {
 
-class MessageQueue : public ::testing::Test {
-protected:
-    MessageQueue() { RegisterTestClass(); }
-    ~MessageQueue() override { SetHandler(nullptr); }
-    test::HeadlessWorld world;
-};
+class MessageQueue : public WindowSystemTest {};
 
 std::vector<UINT> Drain(HWND filter = nullptr, UINT min = 0, UINT max = 0)
 {

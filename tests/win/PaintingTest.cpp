@@ -3,7 +3,6 @@
 // reaches.
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
-#include "tests/support/HeadlessWorld.h"
 #include "tests/win/WinTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +16,10 @@ namespace {
 
 constexpr COLORREF kErased = RGB(10, 200, 30);
 
-class Painting : public ::testing::Test {
+class Painting : public WindowSystemTest {
 protected:
     Painting()
     {
-        RegisterTestClass();
         SetHandler([this](HWND hwnd, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
             if (message == WM_ERASEBKGND) {
                 if (!answerErase) {
@@ -51,7 +49,6 @@ protected:
             return false;
         });
     }
-    ~Painting() override { SetHandler(nullptr); }
 
     struct Paint {
         HWND hwnd;
@@ -91,7 +88,6 @@ protected:
         return c;
     }
 
-    test::HeadlessWorld world;
     bool answerErase = true;
     std::vector<Paint> paints;
 };

@@ -1,6 +1,5 @@
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowSystem.h"
-#include "tests/support/HeadlessWorld.h"
 #include "tests/win/WinTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +8,7 @@ using namespace wintest;
 
 namespace {
 
-class ShowState : public ::testing::Test {
-protected:
-    ShowState() { RegisterTestClass(); }
-    ~ShowState() override { SetHandler(nullptr); }
-    test::HeadlessWorld world;
-};
+class ShowState : public WindowSystemTest {};
 
 std::vector<LPARAM> ShowWindowStatuses(HWND h)
 {

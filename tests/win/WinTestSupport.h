@@ -4,6 +4,9 @@
 #pragma once
 
 #include "platform/win/WinUser.h"
+#include "tests/support/HeadlessWorld.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -32,5 +35,14 @@ HWND MakeChild(HWND parent, int id, const RECT& r, DWORD style = WS_VISIBLE);
 // The messages of `message` the log holds for `hwnd`.
 std::vector<Seen> Of(HWND hwnd, UINT message);
 void ClearLog();
+
+// A fresh headless world with the test class registered; the handler a test
+// installed goes with it.
+class WindowSystemTest : public ::testing::Test {
+protected:
+    WindowSystemTest() { RegisterTestClass(); }
+    ~WindowSystemTest() override { SetHandler(nullptr); }
+    test::HeadlessWorld world;
+};
 
 }  // namespace wintest

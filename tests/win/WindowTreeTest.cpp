@@ -1,6 +1,5 @@
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowSystem.h"
-#include "tests/support/HeadlessWorld.h"
 #include "tests/win/WinTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +10,7 @@ using namespace wintest;
 
 namespace {
 
-class WindowTree : public ::testing::Test {
-protected:
-    WindowTree() { RegisterTestClass(); }
-    ~WindowTree() override { SetHandler(nullptr); }
-    test::HeadlessWorld world;
-};
+class WindowTree : public WindowSystemTest {};
 
 TEST_F(WindowTree, GetParentIsTheOwnerOfAPopupAndTheParentOfAChild)
 {
