@@ -4,6 +4,7 @@
 
 #include "platform/win/GdiObserver.h"
 #include "res/resource.h"
+#include "tests/skin/SkinTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -46,11 +47,7 @@ TEST(RealSkinRegion, CoversExactlyTheNonWhitePixelsInOneBatch)
         ASSERT_NE(skin, nullptr);
         const win::GdiLiveCounts before = win::GetGdiLiveCounts();
         CountBatches batches;
-        HRGN region = nullptr;
-        {
-            win::ScopedGdiObserver watch(batches);
-            region = BuildSkinRegion(skin);
-        }
+        HRGN region = skintest::BuildObserved(skin, batches);
         ASSERT_NE(region, nullptr);
 
         ASSERT_EQ(batches.rects.size(), 1u);

@@ -5,6 +5,7 @@
 
 #include "platform/win/AllocationFaults.h"
 #include "platform/win/GdiObserver.h"
+#include "tests/skin/SkinTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,15 @@ void ExpectCoversExactlyTheOpaquePixels(HRGN region, const Picture& picture)
     }
 }
 
+// Since `before`, the one region returned is all the build has left.
+void ExpectOnlyTheResultMade(const win::GdiLiveCounts& before)
+{
+    win::GdiLiveCounts after = win::GetGdiLiveCounts();
+    EXPECT_EQ(after.regions, before.regions + 1) << "the result and nothing else";
+    after.regions = before.regions;
+    EXPECT_EQ(after, before);
+}
+
 TEST(SkinRegion, RowRunsInOrderInOneBatch)
 {
     struct Case {
@@ -170,11 +180,7 @@ TEST(SkinRegion, RowRunsInOrderInOneBatch)
         ASSERT_NE(bitmap, nullptr);
         const win::GdiLiveCounts before = win::GetGdiLiveCounts();
         BatchSpy spy;
-        HRGN region = nullptr;
-        {
-            win::ScopedGdiObserver watch(spy);
-            region = BuildSkinRegion(bitmap);
-        }
+        HRGN region = skintest::BuildObserved(bitmap, spy);
         ASSERT_NE(region, nullptr);
 
         ASSERT_EQ(spy.batches.size(), 1u);
@@ -197,10 +203,7 @@ TEST(SkinRegion, RowRunsInOrderInOneBatch)
             EXPECT_TRUE(SameRect(box, c.bound)) << Show(box);
         }
 
-        win::GdiLiveCounts after = win::GetGdiLiveCounts();
-        EXPECT_EQ(after.regions, before.regions + 1) << "the result and nothing else";
-        after.regions = before.regions;
-        EXPECT_EQ(after, before);
+        ExpectOnlyTheResultMade(before);
         EXPECT_EQ(GetObjectType(bitmap), static_cast<DWORD>(OBJ_BITMAP)) << "the picture stays the caller's";
         DeleteObject(region);
         DeleteObject(bitmap);
@@ -229,11 +232,7 @@ TEST(SkinRegion, BatchesOfTwoThousandWithTheBlockGrowingByOneHundred)
         ASSERT_NE(bitmap, nullptr);
         const win::GdiLiveCounts before = win::GetGdiLiveCounts();
         BatchSpy spy;
-        HRGN region = nullptr;
-        {
-            win::ScopedGdiObserver watch(spy);
-            region = BuildSkinRegion(bitmap);
-        }
+        HRGN region = skintest::BuildObserved(bitmap, spy);
         ASSERT_NE(region, nullptr);
 
         EXPECT_EQ(spy.Sizes("GlobalReAlloc"), growth);
@@ -255,10 +254,7 @@ TEST(SkinRegion, BatchesOfTwoThousandWithTheBlockGrowingByOneHundred)
         EXPECT_EQ(spy.Named("CombineRgn")[0].Field("iMode"), RGN_OR);
         ExpectCoversExactlyTheOpaquePixels(region, picture);
 
-        win::GdiLiveCounts after = win::GetGdiLiveCounts();
-        EXPECT_EQ(after.regions, before.regions + 1);
-        after.regions = before.regions;
-        EXPECT_EQ(after, before);
+        ExpectOnlyTheResultMade(before);
         DeleteObject(region);
         DeleteObject(bitmap);
     }
