@@ -40,6 +40,13 @@ protected:
 
     // Places m_ctrl over the host's lower part and loads nothing yet.
     void Place() { ASSERT_TRUE(PlaceBrowserControl(&m_host, m_ctrl, 100, 800, 600)); }
+    // Serves `page` at http://h/, places m_ctrl and loads the page.
+    void Open(const web::ScriptedPage& page) {
+        m_web.Serve(u"http://h/", page);
+        Place();
+        m_ctrl.Navigate2(u"http://h/");
+        m_world.Pump();
+    }
     web::ScriptedEngine& Engine() { return *m_web.EngineIn(m_ctrl.m_hWnd); }
     // What the page received, as messages.
     std::vector<UINT> ReceivedMessages() {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,6 +29,13 @@ bool RecordingHook(LPCWSTR address, void* context) {
         return true;
     }
     return false;
+}
+
+ScriptedPage Frameset(std::vector<web::ScriptedFramePlan> frames) {
+    ScriptedPage page;
+    page.kind = PageKind::Frameset;
+    page.frames = std::move(frames);
+    return page;
 }
 
 TEST(HtmlCtrl, StartsWithoutAddressHookOrWindow) {
@@ -59,9 +68,7 @@ TEST_F(BrowserTest, HookCancelsTheFirstNavigation) {
 }
 
 TEST_F(BrowserTest, NullHookLetsEveryNavigationProceedFramesIncluded) {
-    ScriptedPage frameset;
-    frameset.kind = PageKind::Frameset;
-    frameset.frames = {{u"a", u"http://h/fa"}, {u"b", u"http://h/fb"}};
+    const ScriptedPage frameset = Frameset({{u"a", u"http://h/fa"}, {u"b", u"http://h/fb"}});
     m_web.Serve(u"http://h/", frameset);
     Place();
     m_ctrl.m_strUrl = u"http://h/";
@@ -77,9 +84,7 @@ TEST_F(BrowserTest, NullHookLetsEveryNavigationProceedFramesIncluded) {
 }
 
 TEST_F(BrowserTest, HookSeesWhereThePageGoesWhileTheAddressStaysTheOwners) {
-    ScriptedPage frameset;
-    frameset.kind = PageKind::Frameset;
-    frameset.frames = {{u"main", u"http://h/frame"}};
+    const ScriptedPage frameset = Frameset({{u"main", u"http://h/frame"}});
     m_web.Serve(u"http://h/", frameset);
     Place();
     HookLog log;
@@ -100,9 +105,7 @@ TEST_F(BrowserTest, HookSeesWhereThePageGoesWhileTheAddressStaysTheOwners) {
 }
 
 TEST_F(BrowserTest, EveryDocumentGetsTheHostInformationAndTheEngineFreesIt) {
-    ScriptedPage frameset;
-    frameset.kind = PageKind::Frameset;
-    frameset.frames = {{u"main", u"http://h/frame"}};
+    const ScriptedPage frameset = Frameset({{u"main", u"http://h/frame"}});
     m_web.Serve(u"http://h/", frameset);
     Place();
     const int baseBlocks = win::GetGdiLiveCounts().taskBlocks;
@@ -186,10 +189,7 @@ TEST_F(BrowserTest, LoadedBodyNeitherScrollsNorShowsABorderWhateverThePageSet) {
     ScriptedPage page;
     page.attributes = {{u"scroll", u"yes"}};
     page.style = web::AttributeMap{{u"overflow", u"scroll"}, {u"border", u"3px solid red"}};
-    m_web.Serve(u"http://h/", page);
-    Place();
-    m_ctrl.Navigate2(u"http://h/");
-    m_world.Pump();
+    Open(page);
 
     const web::ScriptedDocument* doc = Engine().TopDocument();
     ASSERT_NE(doc, nullptr);
@@ -201,13 +201,7 @@ TEST_F(BrowserTest, LoadedBodyNeitherScrollsNorShowsABorderWhateverThePageSet) {
 }
 
 TEST_F(BrowserTest, FramesetGetsNoScrollAttributeAndIsRestyledAfterEachFrame) {
-    ScriptedPage frameset;
-    frameset.kind = PageKind::Frameset;
-    frameset.frames = {{u"a", u"http://h/fa"}, {u"b", u"http://h/fb"}};
-    m_web.Serve(u"http://h/", frameset);
-    Place();
-    m_ctrl.Navigate2(u"http://h/");
-    m_world.Pump();
+    Open(Frameset({{u"a", u"http://h/fa"}, {u"b", u"http://h/fb"}}));
 
     const web::ScriptedDocument* doc = Engine().TopDocument();
     ASSERT_NE(doc, nullptr);
