@@ -1,21 +1,11 @@
 #include "tools/pictures/Glyphs.h"
 
-#include "tools/pictures/Palette.h"
+#include "tools/pictures/Paint.h"
 
 #include <cmath>
 
 namespace pictures {
 namespace {
-
-void setColour(cairo_t* cr, Rgb c, double alpha = 1.0)
-{
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
-}
-
-void addStop(cairo_pattern_t* pattern, double offset, Rgb c, double alpha = 1.0)
-{
-    cairo_pattern_add_color_stop_rgba(pattern, offset, c.r, c.g, c.b, alpha);
-}
 
 // A gold ring around a teal face lit from the upper left.
 void drawDisc(cairo_t* cr, double cx, double cy, double radius)
@@ -25,9 +15,7 @@ void drawDisc(cairo_t* cr, double cx, double cy, double radius)
     addStop(rim, 0.5, kGold);
     addStop(rim, 1.0, kDarkGold);
     cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
-    cairo_set_source(cr, rim);
-    cairo_fill(cr);
-    cairo_pattern_destroy(rim);
+    fillWith(cr, rim);
 
     double inner = radius * 0.82;
     cairo_pattern_t* face =
@@ -36,9 +24,7 @@ void drawDisc(cairo_t* cr, double cx, double cy, double radius)
     addStop(face, 0.55, kTeal);
     addStop(face, 1.0, kNavy);
     cairo_arc(cr, cx, cy, inner, 0, 2 * M_PI);
-    cairo_set_source(cr, face);
-    cairo_fill(cr);
-    cairo_pattern_destroy(face);
+    fillWith(cr, face);
 
     cairo_set_line_width(cr, std::max(1.0, radius * 0.06));
     setColour(cr, kNavy, 0.8);

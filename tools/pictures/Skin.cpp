@@ -1,7 +1,7 @@
 #include "tools/pictures/Skin.h"
 
 #include "tools/pictures/Glyphs.h"
-#include "tools/pictures/Palette.h"
+#include "tools/pictures/Paint.h"
 
 #include <pango/pangocairo.h>
 
@@ -215,16 +215,6 @@ int runsInRow(const Outline& outline, int y)
     return runs;
 }
 
-void setColour(cairo_t* cr, Rgb c, double alpha = 1.0)
-{
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
-}
-
-void addStop(cairo_pattern_t* pattern, double offset, Rgb c)
-{
-    cairo_pattern_add_color_stop_rgb(pattern, offset, c.r, c.g, c.b);
-}
-
 // Centred text with a dark outline and a gold fill, the fill running from
 // bright at the top to deep gold at the bottom.
 void drawTitle(cairo_t* cr, const char* text, const char* font, double pixelSize, double letterSpacing, double cx,
@@ -257,9 +247,7 @@ void drawTitle(cairo_t* cr, const char* text, const char* font, double pixelSize
         addStop(fill, 0.0, kCream);
         addStop(fill, 0.45, kBrightGold);
         addStop(fill, 1.0, kGold);
-        cairo_set_source(cr, fill);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(fill);
+        fillPreservingWith(cr, fill);
         cairo_set_line_width(cr, 1.0);
         setColour(cr, kDarkGold);
         cairo_stroke(cr);
@@ -282,9 +270,7 @@ void drawMedallion(cairo_t* cr, double cx, double cy, double radius)
     addStop(ring, 0.0, kBrightGold);
     addStop(ring, 1.0, kDarkGold);
     cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
-    cairo_set_source(cr, ring);
-    cairo_fill(cr);
-    cairo_pattern_destroy(ring);
+    fillWith(cr, ring);
 
     double r = radius * 0.7;
     cairo_move_to(cr, cx, cy - r);
@@ -295,9 +281,7 @@ void drawMedallion(cairo_t* cr, double cx, double cy, double radius)
     cairo_pattern_t* gem = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, r * 0.1, cx, cy, r);
     addStop(gem, 0.0, kLightTeal);
     addStop(gem, 1.0, kDeepTeal);
-    cairo_set_source(cr, gem);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(gem);
+    fillPreservingWith(cr, gem);
     cairo_set_line_width(cr, 1.0);
     setColour(cr, kNavy);
     cairo_stroke(cr);
@@ -314,9 +298,7 @@ void paintArt(cairo_t* cr, SkinKind kind, const Outline& outline)
     addStop(band, 0.5, kDeepTeal);
     addStop(band, 1.0, kNavy);
     cairo_rectangle(cr, 0, 0, kSkinWidth, bottom);
-    cairo_set_source(cr, band);
-    cairo_fill(cr);
-    cairo_pattern_destroy(band);
+    fillWith(cr, band);
     cairo_rectangle(cr, 0, bottom, kSkinWidth, kSkinHeight - bottom);
     cairo_set_source_rgb(cr, 0x06 / 255.0, 0x0E / 255.0, 0x1C / 255.0);
     cairo_fill(cr);
@@ -358,9 +340,7 @@ void paintArt(cairo_t* cr, SkinKind kind, const Outline& outline)
     addStop(rule, 0.0, kBrightGold);
     addStop(rule, 1.0, kDarkGold);
     cairo_rectangle(cr, 0, bottom - 4, kSkinWidth, 4);
-    cairo_set_source(cr, rule);
-    cairo_fill(cr);
-    cairo_pattern_destroy(rule);
+    fillWith(cr, rule);
 
     if (kind == SkinKind::Launcher) {
         drawMedallion(cr, 400, 44, 18);
