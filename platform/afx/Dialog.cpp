@@ -4,6 +4,7 @@
 #include "platform/afx/Dc.h"
 #include "platform/afx/ThreadState.h"
 #include "platform/afx/WinApp.h"
+#include "platform/win/DialogManager.h"
 #include "platform/win/WinBase.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -15,18 +16,23 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The template's bytes from the module, or null when it has none by that name.
-LPCVOID LoadDialogTemplate(HINSTANCE hInst, LPCTSTR lpszTemplateName)
+// The template's bytes from the module, empty when it has none by that name.
+// The resource's own size bounds every read of the template.
+std::span<const BYTE> LoadDialogTemplate(HINSTANCE hInst, LPCTSTR lpszTemplateName)
 {
     if (lpszTemplateName == nullptr) {
-        return nullptr;
+        return {};
     }
     HRSRC hResource = ::FindResourceW(hInst, lpszTemplateName, RT_DIALOG);
     if (hResource == nullptr) {
-        return nullptr;
+        return {};
     }
     HGLOBAL hTemplate = ::LoadResource(hInst, hResource);
-    return hTemplate != nullptr ? ::LockResource(hTemplate) : nullptr;
+    const auto* pBytes = hTemplate != nullptr ? static_cast<const BYTE*>(::LockResource(hTemplate)) : nullptr;
+    if (pBytes == nullptr) {
+        return {};
+    }
+    return {pBytes, ::SizeofResource(hInst, hResource)};
 }
 
 }  // namespace
@@ -61,6 +67,15 @@ BOOL CDialog::CreateFromTemplate(LPCVOID lpTemplate, HWND hWndOwner, HINSTANCE h
         this, [&] { return ::CreateDialogIndirectParamW(hInst, lpTemplate, hWndOwner, &AfxDlgProc, 0); });
 }
 
+BOOL CDialog::CreateFromTemplate(std::span<const BYTE> templateBytes, HWND hWndOwner, HINSTANCE hInst)
+{
+    if (m_hWnd != nullptr || templateBytes.empty()) {
+        return FALSE;
+    }
+    return afx::CreateHooked(
+        this, [&] { return win::CreateDialogFromBytes(hInst, templateBytes, hWndOwner, &AfxDlgProc, 0); });
+}
+
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) { return Create(MAKEINTRESOURCEW(nIDTemplate), pParentWnd); }
 
 BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
@@ -70,7 +85,9 @@ BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
         m_nIDHelp = LOWORD(reinterpret_cast<ULONG_PTR>(lpszTemplateName));
     }
     HINSTANCE hInst = AfxGetResourceHandle();
-    return CreateIndirect(LoadDialogTemplate(hInst, lpszTemplateName), pParentWnd, hInst);
+    m_pParentWnd = pParentWnd;
+    return CreateFromTemplate(LoadDialogTemplate(hInst, lpszTemplateName),
+                              pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr, hInst);
 }
 
 BOOL CDialog::CreateIndirect(LPCVOID lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst)
@@ -102,8 +119,8 @@ INT_PTR CDialog::DoModal()
         return -1;
     }
     HINSTANCE hInst = AfxGetResourceHandle();
-    LPCVOID lpTemplate = LoadDialogTemplate(hInst, m_lpszTemplateName);
-    if (lpTemplate == nullptr) {
+    const std::span<const BYTE> templateBytes = LoadDialogTemplate(hInst, m_lpszTemplateName);
+    if (templateBytes.empty()) {
         return -1;
     }
 
@@ -116,7 +133,7 @@ INT_PTR CDialog::DoModal()
     // Marked modal before creation, so EndDialog in OnInitDialog ends the run.
     m_nModalResult = -1;
     m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
-    if (CreateFromTemplate(lpTemplate, hWndOwner, hInst)) {
+    if (CreateFromTemplate(templateBytes, hWndOwner, hInst)) {
         if ((m_nFlags & WF_CONTINUEMODAL) != 0) {
             RunModalLoop(MLF_SHOWONIDLE);
         }

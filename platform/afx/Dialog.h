@@ -10,6 +10,8 @@
 
 #include "platform/afx/Wnd.h"
 
+#include <span>
+
 class CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
 
@@ -62,6 +64,8 @@ protected:
 
 private:
     BOOL CreateFromTemplate(LPCVOID lpTemplate, HWND hWndOwner, HINSTANCE hInst);
+    // From a resource: the resource's size bounds every read of the template.
+    BOOL CreateFromTemplate(std::span<const BYTE> templateBytes, HWND hWndOwner, HINSTANCE hInst);
 
     HWND m_hWndOwnerDisabled = nullptr; // the owner DoModal disabled, until enabled again
 };

@@ -130,6 +130,35 @@ TEST_F(DialogTest, MissingTemplateFailsWithoutLeavingTheOwnerDisabled)
     EXPECT_TRUE(main.IsWindowEnabled());
 }
 
+// A template resource cut short inside its item list, followed in the file
+// by a whole template: a reader that trusted the template's own counts would
+// run on into the next resource's bytes and make a window from them.
+TEST_F(DialogTest, TemplateCutShortInsideItsResourceFailsCleanly)
+{
+    const std::vector<BYTE> whole = dlgtest::Build(afxtest::TwoButtons(true));
+    for (const std::size_t cut : {whole.size() / 2, whole.size() - 2}) {
+        const std::vector<BYTE> shortened(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+        HMODULE hModule = win::LoadModuleFromResBytes(afxtest::DialogRes({{202, shortened}, {203, whole}}));
+        ASSERT_NE(hModule, nullptr);
+        AfxSetResourceHandle(hModule);
+
+        CTestDlg main;
+        ASSERT_TRUE(main.Create(203));
+        m_app.m_pMainWnd = &main;
+        CTestDlg cutShort(202);
+        EXPECT_EQ(cutShort.DoModal(), -1) << "cut at " << cut;
+        EXPECT_FALSE(cutShort.Create(202)) << "cut at " << cut;
+        EXPECT_EQ(cutShort.m_hWnd, nullptr);
+        EXPECT_EQ(::GetWindow(main.m_hWnd, GW_HWNDFIRST), main.m_hWnd) << "no other top-level window is left";
+        EXPECT_TRUE(main.IsWindowEnabled());
+
+        m_app.m_pMainWnd = nullptr;
+        main.DestroyWindow();
+        AfxSetResourceHandle(m_hModule);
+        win::UnloadModule(hModule);
+    }
+}
+
 TEST_F(DialogTest, DoModalDisablesTheOwnerUntilTheDialogEnds)
 {
     CTestDlg main;
