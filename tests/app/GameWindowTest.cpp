@@ -180,10 +180,15 @@ TEST_F(GameWindow, EscIsSwallowedAndEnterReachesThePage)
     EXPECT_TRUE(game.IsWindowVisible());
     EXPECT_EQ(Services().m_pGameDlg, &game);
 
-    // Addressed to the window itself, Esc still does nothing.
+    // Addressed to the window itself, Esc still does nothing and Enter
+    // closes nothing.
     game.SetFocus();
+    ASSERT_EQ(::GetFocus(), game.GetSafeHwnd());
     KeyPress(VK_ESCAPE);
+    KeyPress(VK_RETURN);
     EXPECT_TRUE(game.IsWindowVisible());
+    EXPECT_EQ(Services().m_pGameDlg, &game);
+    EXPECT_TRUE(Services().IsWindowVisible());
 }
 
 // Records the order in which windows are created and destroyed.
