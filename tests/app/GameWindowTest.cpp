@@ -324,6 +324,9 @@ TEST_F(GameWindow, AltF4ClosesByHiding)
 TEST_F(GameWindow, AboutRangeOfSystemCommandsIsIgnored)
 {
     CVARNEKGameDlg& game = Open();
+    const HMENU hMenu = ::GetSystemMenu(game.GetSafeHwnd(), FALSE);
+    ASSERT_NE(hMenu, nullptr);
+    EXPECT_EQ(::GetMenuState(hMenu, IDM_ABOUT, MF_BYCOMMAND), static_cast<UINT>(-1)) << "no About item";
     const CSize before = OuterSize(game);
     m_world.AddIdleStep([] { ADD_FAILURE() << "a modal loop ran"; });
     for (UINT nCommand = 0x10; nCommand <= 0x1F; ++nCommand) {

@@ -3,6 +3,8 @@
 // script plays the user and the operator's pages.
 #include "tests/app/LauncherWorld.h"
 
+#include "platform/win/StartupServices.h"
+
 #include <cstdlib>
 #include <functional>
 
@@ -83,8 +85,12 @@ TEST_F(ProcessFlow, StartUpRunsTheMainWindowModallyThroughTheWholeRoad)
         // With nothing more to come, the wait ends the modal run.
     });
 
+    win::ResetStartupRecords();
     EXPECT_FALSE(theApp.InitInstance());
     EXPECT_EQ(m_nSteps, 7);
+    EXPECT_EQ(win::CommonControlsInitialized(), static_cast<DWORD>(ICC_WIN95_CLASSES));
+    ASSERT_TRUE(win::RegisteredRestart().has_value());
+    EXPECT_NE(win::RegisteredRestart()->commandLine.find(u"RestartByRestartManager"), std::u16string::npos);
     EXPECT_EQ(theApp.m_dwRestartManagerSupportFlags, static_cast<DWORD>(AFX_RESTART_MANAGER_SUPPORT_RESTART));
     EXPECT_FALSE(theApp.m_strRestartIdentifier.empty()) << "registered for restart";
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);

@@ -195,6 +195,17 @@ TEST_F(ServerList, EnterReachesThePageAndNeverClosesTheList)
 TEST_F(ServerList, AboutCommandDoesNothingHere)
 {
     CVARNEKServicesDlg& services = Open();
+    // The item is there as in the main window, so choosing it sends the command.
+    const HMENU hMenu = ::GetSystemMenu(services.GetSafeHwnd(), FALSE);
+    ASSERT_NE(hMenu, nullptr);
+    const int nCount = ::GetMenuItemCount(hMenu);
+    ASSERT_GE(nCount, 2);
+    EXPECT_EQ(::GetMenuItemID(hMenu, nCount - 1), static_cast<UINT>(IDM_ABOUT));
+    EXPECT_TRUE(::GetMenuState(hMenu, nCount - 2, MF_BYPOSITION) & MF_SEPARATOR);
+    WCHAR szText[64] = {};
+    ::GetMenuStringW(hMenu, IDM_ABOUT, szText, 64, MF_BYCOMMAND);
+    EXPECT_EQ(std::u16string(szText), u"&About VARNEK...");
+
     m_world.AddIdleStep([] { ADD_FAILURE() << "a modal loop ran"; });
     m_world.ChooseSystemMenuItem(services.GetSafeHwnd(), IDM_ABOUT);
     Pump();

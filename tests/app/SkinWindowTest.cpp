@@ -34,6 +34,20 @@ private:
     UINT m_nIDSkin;
 };
 
+// A skinned window painting a skin that cannot be loaded.
+class CMissingSkinPaintDlg : public CSkinProbeDlg {
+public:
+    CMissingSkinPaintDlg() : CSkinProbeDlg(IDD_SERVERLIST, IDB_SKIN_SERVERLIST) {}
+
+protected:
+    afx_msg void OnPaint() { PaintSkinOrIcon(999, nullptr); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CMissingSkinPaintDlg, CSkinProbeDlg)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
 // The main window with every default processing it asks for recorded.
 class CRecordingLauncherDlg : public CVARNEKDlg {
 public:
@@ -144,6 +158,24 @@ TEST_F(SkinWindow, ASkinThatCannotLoadGivesARectangularCaptionedWindow)
     CString strCaption;
     probe.GetWindowText(strCaption);
     EXPECT_EQ(strCaption, u"Quorvane");
+}
+
+TEST_F(SkinWindow, ASkinThatCannotLoadPaintsNothingAndTheWindowIsStillPainted)
+{
+    CMissingSkinPaintDlg probe;
+    ASSERT_TRUE(probe.Create(IDD_SERVERLIST, nullptr));
+    probe.ShowWindow(SW_SHOW);
+    Pump();
+    win::GdiCallLog log;
+    {
+        win::ScopedGdiObserver observe(log);
+        probe.Invalidate(FALSE);
+        probe.UpdateWindow();
+    }
+    EXPECT_TRUE(log.Named("BitBlt").empty());
+    RECT rcUpdate{};
+    EXPECT_FALSE(::GetUpdateRect(probe.GetSafeHwnd(), &rcUpdate, FALSE)) << "the dialog's own paint ended it";
+    EXPECT_EQ(win::GetGdiLiveCounts().bitmaps, 0) << "nothing loaded is left";
 }
 
 TEST_F(SkinWindow, PressOnTheFaceDragsUntilRelease)
@@ -329,6 +361,17 @@ TEST_F(SkinWindow, DragIconIsTheApplicationIcon)
     EXPECT_EQ(reinterpret_cast<HICON>(main.SendMessage(WM_QUERYDRAGICON)), main.m_hIcon);
     EXPECT_EQ(reinterpret_cast<HICON>(main.SendMessage(WM_GETICON, ICON_BIG)), main.m_hIcon);
     EXPECT_EQ(reinterpret_cast<HICON>(main.SendMessage(WM_GETICON, ICON_SMALL)), main.m_hIcon);
+
+    // The list and the game window carry the same shared icon, both sizes.
+    CVARNEKServicesDlg* pServices = OpenServerList();
+    ASSERT_NE(pServices, nullptr);
+    PageNavigates(pServices->m_browser, kGameUrl);
+    ASSERT_NE(pServices->m_pGameDlg, nullptr);
+    EXPECT_EQ(reinterpret_cast<HICON>(pServices->SendMessage(WM_QUERYDRAGICON)), main.m_hIcon);
+    for (CWnd* pWnd : {static_cast<CWnd*>(pServices), static_cast<CWnd*>(pServices->m_pGameDlg)}) {
+        EXPECT_EQ(reinterpret_cast<HICON>(pWnd->SendMessage(WM_GETICON, ICON_BIG)), main.m_hIcon);
+        EXPECT_EQ(reinterpret_cast<HICON>(pWnd->SendMessage(WM_GETICON, ICON_SMALL)), main.m_hIcon);
+    }
 }
 
 TEST_F(SkinWindow, ButtonsCarryTheirPicturesAtTheirPlaces)
