@@ -13,6 +13,7 @@ packages=(
   libcpp-httplib-dev         # the demo operator site and the end-to-end tests' server
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth xdotool imagemagick
+  openbox wmctrl             # the end-to-end tests run under a window manager too
 )
 
 missing=()

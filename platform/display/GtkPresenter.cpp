@@ -23,6 +23,8 @@ struct GtkPresenter::TopLevel {
     ShowState state = ShowState::Hidden;
     PixelView pixels{};
     cairo_surface_t* image = nullptr; // over `pixels`, never owning them
+    // A pending idle source that hands `rect` to GTK, 0 for none.
+    guint geometrySource = 0;
 };
 
 struct GtkPresenter::ForeignView {
@@ -212,6 +214,8 @@ void GtkPresenter::WindowDestroyed(WindowId id)
         m_pendingFocus = 0;
     if (m_presenterMove == id)
         m_presenterMove = 0;
+    if (window->geometrySource)
+        g_source_remove(window->geometrySource);
     m_windows.erase(id);
 }
 
@@ -221,8 +225,25 @@ void GtkPresenter::WindowGeometry(WindowId id, const Rect& screenRect)
     if (!window)
         return;
     window->rect = screenRect;
-    gtk_window_move(GTK_WINDOW(window->window), screenRect.left, screenRect.top);
-    gtk_window_resize(GTK_WINDOW(window->window), std::max(1, screenRect.Width()), std::max(1, screenRect.Height()));
+    // A window being minimized is first given its small iconic rectangle and
+    // only then its new state; applied at once, a window manager would bring
+    // the window back from the taskbar at that size. Handing the rectangle
+    // over once the calls of this turn are done lets the state decide.
+    if (!window->geometrySource) {
+        window->geometrySource = g_idle_add_full(G_PRIORITY_HIGH_IDLE, +[](gpointer data) -> gboolean {
+            auto* pending = static_cast<TopLevel*>(data);
+            pending->geometrySource = 0;
+            if (pending->state != ShowState::Minimized)
+                ApplyGeometry(*pending);
+            return G_SOURCE_REMOVE;
+        }, window, nullptr);
+    }
+}
+
+void GtkPresenter::ApplyGeometry(TopLevel& window)
+{
+    gtk_window_move(GTK_WINDOW(window.window), window.rect.left, window.rect.top);
+    gtk_window_resize(GTK_WINDOW(window.window), std::max(1, window.rect.Width()), std::max(1, window.rect.Height()));
 }
 
 void GtkPresenter::ApplyShowState(TopLevel& window)
@@ -236,16 +257,22 @@ void GtkPresenter::ApplyShowState(TopLevel& window)
     case ShowState::Maximized:
         // A maximized window's rectangle comes from the window system like
         // any other; the window manager is not asked to maximize it.
-        gtk_window_move(gtkWindow, window.rect.left, window.rect.top);
-        gtk_widget_show(window.window);
+        ApplyGeometry(window);
+        // Deiconified before it is shown: a hidden window that was last
+        // minimized would otherwise be mapped iconic again.
         gtk_window_deiconify(gtkWindow);
+        gtk_widget_show(window.window);
         break;
     case ShowState::Minimized:
         // Without a window manager nothing would take an iconified window
         // off the screen, so it is hidden instead.
         if (WindowManagerRunning()) {
-            gtk_widget_show(window.window);
+            // Iconified before it is shown, so that a hidden window is mapped
+            // straight onto the taskbar; the other order maps it normal first
+            // and the window manager never sees the iconify of a window it
+            // does not yet manage.
             gtk_window_iconify(gtkWindow);
+            gtk_widget_show(window.window);
         } else {
             gtk_widget_hide(window.window);
         }
@@ -278,6 +305,10 @@ void GtkPresenter::WindowActivated(WindowId id)
     TopLevel* window = Find(id);
     if (!window || !gtk_widget_get_mapped(window->window))
         return; // a window not mapped yet takes the focus when it is
+    // A minimized window can be the active one and stays on the taskbar; a
+    // window manager asked to focus it would bring it back.
+    if (window->state == ShowState::Minimized)
+        return;
     m_pendingFocus = id;
     gdk_window_focus(gtk_widget_get_window(window->window), GDK_CURRENT_TIME);
 }
@@ -617,7 +648,7 @@ gboolean GtkPresenter::Signals::OnMap(GtkWidget* widget, GdkEvent*, gpointer dat
 {
     auto* window = static_cast<TopLevel*>(data);
     // An activation that came before the window was mapped takes effect now.
-    if (window->presenter->m_active == window->id)
+    if (window->presenter->m_active == window->id && window->state != ShowState::Minimized)
         gdk_window_focus(gtk_widget_get_window(widget), GDK_CURRENT_TIME);
     return FALSE;
 }

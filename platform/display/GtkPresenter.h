@@ -86,6 +86,7 @@ private:
     TopLevel* Find(WindowId id);
     ForeignView* FindForeign(GtkWidget* widget);
     void ApplyShowState(TopLevel& window);
+    static void ApplyGeometry(TopLevel& window);
     // Runs the sink's filter on input a foreign view received; true: stop it.
     [[nodiscard]] bool FilterForeign(GtkWidget* widget, const InputEvent& input);
     void EndPresenterMove();

@@ -107,6 +107,15 @@ std::optional<std::string> Desktop::MissingTool()
     return std::nullopt;
 }
 
+std::optional<std::string> Desktop::MissingWindowManager()
+{
+    for (const char* tool : {"openbox", "wmctrl"}) {
+        if (!OnPath(tool))
+            return std::string(tool) + " is not installed";
+    }
+    return std::nullopt;
+}
+
 Desktop::Desktop(std::string workDir) : m_workDir(std::move(workDir))
 {
     // A run starts from nothing: the request log counts this run's requests
@@ -121,6 +130,7 @@ Desktop::~Desktop()
     if (m_launcher > 0 && !m_launcherStatus)
         Stop(m_launcher);
     Stop(m_server);
+    Stop(m_windowManager);
     Stop(m_xvfb);
 }
 
@@ -163,6 +173,18 @@ bool Desktop::Start()
     }
     m_port = std::atoi(first.c_str() + colon + 1);
     return m_port > 0;
+}
+
+bool Desktop::StartWindowManager()
+{
+    m_windowManager = Spawn({"openbox", "--sm-disable"}, Environment({"DISPLAY=" + m_display}),
+                            m_workDir + "/openbox.log");
+    // wmctrl answers once a window manager owns the screen.
+    if (m_windowManager <= 0 || !Eventually([&] { return Run({"wmctrl", "-m"}).has_value(); }, 100)) {
+        m_error = "the window manager did not start: " + ReadFile(m_workDir + "/openbox.log");
+        return false;
+    }
+    return true;
 }
 
 bool Desktop::StartLauncher()
@@ -264,6 +286,44 @@ void Desktop::Key(const std::string& keys) const
 void Desktop::Focus(const std::string& windowId) const
 {
     Run({"xdotool", "windowfocus", windowId});
+}
+
+void Desktop::Drag(int fromX, int fromY, int toX, int toY) const
+{
+    Run({"xdotool", "mousemove", std::to_string(fromX), std::to_string(fromY), "mousedown", "1"});
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+        Run({"xdotool", "mousemove", std::to_string(fromX + (toX - fromX) * i / kSteps),
+             std::to_string(fromY + (toY - fromY) * i / kSteps)});
+    }
+    Run({"xdotool", "mouseup", "1"});
+}
+
+void Desktop::Minimize(const std::string& windowId) const
+{
+    Run({"xdotool", "windowminimize", windowId});
+}
+
+void Desktop::Activate(const std::string& windowId) const
+{
+    Run({"xdotool", "windowactivate", windowId});
+}
+
+void Desktop::Close(const std::string& windowId) const
+{
+    Run({"wmctrl", "-i", "-c", windowId});
+}
+
+std::vector<std::string> Desktop::ManagedWindows() const
+{
+    std::vector<std::string> ids;
+    std::istringstream list(Run({"wmctrl", "-l"}).value_or(""));
+    // Lines begin with the id in hexadecimal; xdotool names windows in decimal.
+    for (std::string line; std::getline(list, line);) {
+        if (!line.empty())
+            ids.push_back(std::to_string(std::stoul(line.substr(0, line.find(' ')), nullptr, 16)));
+    }
+    return ids;
 }
 
 std::string Desktop::Screenshot(const std::string& name) const

@@ -39,6 +39,8 @@ class Desktop {
 public:
     // Why Start cannot run here (a tool missing), or nullopt when it can.
     static std::optional<std::string> MissingTool();
+    // The same for StartWindowManager.
+    static std::optional<std::string> MissingWindowManager();
 
     explicit Desktop(std::string workDir);
     ~Desktop();
@@ -47,6 +49,8 @@ public:
 
     // Xvfb and the demo server; false with a message in Error() on failure.
     [[nodiscard]] bool Start();
+    // A window manager (Openbox) on the display, once it has taken over.
+    [[nodiscard]] bool StartWindowManager();
     [[nodiscard]] bool StartLauncher();
     const std::string& Error() const { return m_error; }
 
@@ -60,6 +64,16 @@ public:
     void Click(int x, int y, int button = 1) const;
     void Key(const std::string& keys) const;
     void Focus(const std::string& windowId) const;
+    // Presses the left button at `from`, moves to `to` in steps and lets go.
+    void Drag(int fromX, int fromY, int toX, int toY) const;
+    // What a user does through the window manager.
+    void Minimize(const std::string& windowId) const;
+    void Activate(const std::string& windowId) const;
+    void Close(const std::string& windowId) const;
+    // Ids of the windows the window manager manages, mapped or iconified
+    // (a hidden window has none); with VisibleWindows this tells a
+    // minimized window from a hidden one.
+    std::vector<std::string> ManagedWindows() const;
     // The whole screen as a PNG in the work folder; the path written.
     std::string Screenshot(const std::string& name) const;
     // One pixel of a screenshot as ImageMagick writes it, "srgb(r,g,b)".
@@ -79,6 +93,7 @@ private:
     int m_port = 0;
     pid_t m_xvfb = -1;
     pid_t m_server = -1;
+    pid_t m_windowManager = -1;
     pid_t m_launcher = -1;
     std::optional<int> m_launcherStatus;
     std::string m_error;

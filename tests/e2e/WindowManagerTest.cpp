@@ -1,0 +1,217 @@
+// The launcher under a window manager (Openbox), as a user's desktop runs
+// it: moves of a window the manager runs for the presenter, and minimizing,
+// restoring and closing through the manager instead of the launcher's own
+// buttons. Where the window ends up on the screen is read from X; that the
+// window system agrees is shown by clicking a button at the new place, which
+// only hits when the window system's rectangle moved too.
+#include "tests/e2e/Desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+namespace {
+
+using e2e::Desktop;
+using e2e::Eventually;
+using e2e::WindowGeometry;
+
+// Window coordinates in the launcher windows and the demo pages.
+constexpr int kStartButtonX = 628;
+constexpr int kStartButtonY = 130 + 137;
+constexpr int kFirstServerX = 120;
+constexpr int kFirstServerY = 113 + 70;
+constexpr int kMainMinimizeX = 725 + 14;
+constexpr int kMainMinimizeY = 30 + 14;
+constexpr int kSkinCloseX = 778;
+constexpr int kSkinCloseY = 63;
+constexpr int kCaptionCloseFromRight = 15;
+constexpr int kCaptionY = 15;
+// A spot of the main window's page that shows the host's background.
+constexpr int kPageX = 8;
+constexpr int kPageY = 300;
+constexpr const char* kPageColor = "srgb(255,204,204)";
+
+std::optional<WindowGeometry> Visible(const Desktop& desktop, const std::string& id)
+{
+    for (const auto& w : desktop.VisibleWindows("Quorvane")) {
+        if (w.id == id)
+            return w;
+    }
+    return std::nullopt;
+}
+
+std::optional<WindowGeometry> FindWindow(const Desktop& desktop, bool skinned)
+{
+    for (const auto& w : desktop.VisibleWindows("Quorvane")) {
+        if ((w.width == 800 && w.height == 510) == skinned)
+            return w;
+    }
+    return std::nullopt;
+}
+
+bool Managed(const Desktop& desktop, const std::string& id)
+{
+    const auto ids = desktop.ManagedWindows();
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// Minimized: on the window manager's list but not on the screen.
+bool Minimized(const Desktop& desktop, const std::string& id)
+{
+    return Managed(desktop, id) && !Visible(desktop, id);
+}
+
+// The screenshots are for people to look at; a page paints a moment after
+// its window is mapped.
+void PauseForPaint()
+{
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+}
+
+class UnderWindowManager : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const auto missing = Desktop::MissingTool())
+            GTEST_SKIP() << *missing;
+        if (const auto missing = Desktop::MissingWindowManager())
+            GTEST_SKIP() << *missing;
+        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
+        ASSERT_TRUE(m_desktop.StartWindowManager()) << m_desktop.Error();
+        ASSERT_TRUE(m_desktop.StartLauncher()) << m_desktop.Error();
+    }
+
+    void TearDown() override
+    {
+        if (!HasFailure())
+            return;
+        std::cerr << "launcher output:\n" << m_desktop.LauncherOutput() << "\nrequests:\n";
+        for (const auto& line : m_desktop.RequestLog())
+            std::cerr << "  " << line << "\n";
+    }
+
+    WindowGeometry StartPageShown()
+    {
+        std::optional<WindowGeometry> main;
+        EXPECT_TRUE(Eventually([&] { return (main = FindWindow(m_desktop, true)).has_value(); })) << "no main window";
+        EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 1; })) << "start page not loaded";
+        return main.value_or(WindowGeometry{});
+    }
+
+    // Waits for the window to be on the screen at (x, y) and checks that it
+    // shows its page there.
+    void ShownWithPageAt(const std::string& id, int x, int y, const std::string& shot)
+    {
+        std::optional<WindowGeometry> w;
+        ASSERT_TRUE(Eventually([&] { return (w = Visible(m_desktop, id)).has_value(); })) << "not shown: " << shot;
+        EXPECT_TRUE(Eventually([&] {
+            w = Visible(m_desktop, id);
+            return w && w->x == x && w->y == y;
+        })) << shot << ": at " << (w ? w->x : -1) << "," << (w ? w->y : -1) << " instead of " << x << "," << y;
+        PauseForPaint();
+        const std::string png = m_desktop.Screenshot(shot);
+        EXPECT_EQ(m_desktop.PixelAt(png, x + kPageX, y + kPageY).value_or("none"), kPageColor)
+            << shot << ": shown without its page";
+    }
+
+    Desktop m_desktop{"e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+};
+
+TEST_F(UnderWindowManager, SkinDragMovesTheWindowAndMinimizeRestoreKeepItsPlaceAndPage)
+{
+    const WindowGeometry main = StartPageShown();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The window manager runs the move; the window system's rectangle must
+    // follow, or the minimize button at the new place would not hit.
+    const int x = main.x - 120;
+    const int y = main.y - 70;
+    m_desktop.Drag(main.x + 400, main.y + 60, main.x + 280, main.y - 10);
+    ShownWithPageAt(main.id, x, y, "01-moved");
+    ASSERT_FALSE(HasFatalFailure());
+    m_desktop.Click(x + kMainMinimizeX, y + kMainMinimizeY);
+    EXPECT_TRUE(Eventually([&] { return Minimized(m_desktop, main.id); }))
+        << "the minimize button at the window's new place missed";
+
+    // Restored and minimized again through the window manager.
+    m_desktop.Activate(main.id);
+    ShownWithPageAt(main.id, x, y, "02-restored");
+    ASSERT_FALSE(HasFatalFailure());
+    m_desktop.Minimize(main.id);
+    EXPECT_TRUE(Eventually([&] { return Minimized(m_desktop, main.id); })) << "the window manager's minimize";
+    m_desktop.Activate(main.id);
+    ShownWithPageAt(main.id, x, y, "03-restored-again");
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Still at its place for the window system too: the close button there
+    // ends the process.
+    m_desktop.Click(x + kSkinCloseX, y + kSkinCloseY);
+    const auto status = m_desktop.LauncherExitStatus();
+    ASSERT_TRUE(status.has_value()) << "the close button at the window's new place missed";
+    EXPECT_EQ(*status, 0);
+}
+
+TEST_F(UnderWindowManager, AltF4MinimizesTheMainWindowAndTheProcessGoesOn)
+{
+    const WindowGeometry main = StartPageShown();
+    ASSERT_FALSE(HasFatalFailure());
+    m_desktop.Activate(main.id);
+    m_desktop.Key("alt+F4");
+    EXPECT_TRUE(Eventually([&] { return Minimized(m_desktop, main.id); })) << "Alt+F4 did not minimize";
+    EXPECT_FALSE(m_desktop.LauncherExitStatus(10).has_value()) << "Alt+F4 ended the process";
+    m_desktop.Activate(main.id);
+    ShownWithPageAt(main.id, main.x, main.y, "01-restored");
+}
+
+TEST_F(UnderWindowManager, GameWindowMovesByItsCaptionAndClosingTheServerListLeavesItMinimized)
+{
+    const WindowGeometry main = StartPageShown();
+    ASSERT_FALSE(HasFatalFailure());
+    m_desktop.Click(main.x + kStartButtonX, main.y + kStartButtonY);
+    std::optional<WindowGeometry> list;
+    ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value() && list->id != main.id; }));
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
+    m_desktop.Click(list->x + kFirstServerX, list->y + kFirstServerY);
+    std::optional<WindowGeometry> game;
+    ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
+    PauseForPaint();
+    m_desktop.Screenshot("01-game");
+
+    // A caption drag is handed to the window manager; the caption's close
+    // button at the new place hides the game window.
+    const int dx = -60;
+    const int dy = 40;
+    m_desktop.Drag(game->x + 300, game->y + kCaptionY, game->x + 300 + dx, game->y + kCaptionY + dy);
+    std::optional<WindowGeometry> moved;
+    EXPECT_TRUE(Eventually([&] {
+        moved = Visible(m_desktop, game->id);
+        return moved && moved->x == game->x + dx && moved->y == game->y + dy;
+    })) << "the game window did not follow its caption";
+    PauseForPaint();
+    m_desktop.Screenshot("02-game-moved");
+    m_desktop.Click(game->x + dx + game->width - kCaptionCloseFromRight, game->y + dy + kCaptionY);
+    EXPECT_TRUE(Eventually([&] { return !Visible(m_desktop, game->id).has_value(); }))
+        << "the close button at the game window's new place missed";
+
+    // Closed through the window manager, the server list goes to the
+    // taskbar and the main window comes back with its page.
+    m_desktop.Close(list->id);
+    ShownWithPageAt(main.id, main.x, main.y, "03-main-back");
+    EXPECT_TRUE(Eventually([&] { return Minimized(m_desktop, list->id); })) << "the server list is not minimized";
+    EXPECT_FALSE(m_desktop.LauncherExitStatus(1).has_value());
+
+    // Restored from the taskbar, the server list shows its page again.
+    m_desktop.Activate(list->id);
+    EXPECT_TRUE(Eventually([&] {
+        const auto w = Visible(m_desktop, list->id);
+        return w && w->x == list->x && w->y == list->y;
+    })) << "the server list did not come back where it was";
+    PauseForPaint();
+    m_desktop.Screenshot("04-server-list-restored");
+}
+
+}  // namespace
