@@ -117,6 +117,55 @@ LRESULT EraseBackground(HWND hwnd, HDC hdc)
     return 1;
 }
 
+void FillBox(HDC hdc, HBRUSH brush, int left, int top, int right, int bottom)
+{
+    const RECT r{left, top, right, bottom};
+    FillRect(hdc, &r, brush);
+}
+
+// An outline one pixel wide.
+void FrameBox(HDC hdc, HBRUSH brush, int left, int top, int right, int bottom)
+{
+    FillBox(hdc, brush, left, top, right, top + 1);
+    FillBox(hdc, brush, left, bottom - 1, right, bottom);
+    FillBox(hdc, brush, left, top + 1, left + 1, bottom - 1);
+    FillBox(hdc, brush, right - 1, top + 1, right, bottom - 1);
+}
+
+// The glyph of a caption button, centred in `button`, drawn from whole
+// pixels so it stays sharp: a bar, a box (two overlapping boxes when the
+// window is maximized, for restore) or a cross.
+void PaintCaptionGlyph(HDC hdc, CaptionButton which, bool maximized, const RECT& button, HBRUSH ink)
+{
+    constexpr int kGlyph = 10;
+    const int left = button.left + (button.right - button.left - kGlyph) / 2;
+    const int top = button.top + (button.bottom - button.top - kGlyph) / 2;
+    switch (which) {
+    case CaptionButton::Minimize:
+        FillBox(hdc, ink, left, top + kGlyph / 2, left + kGlyph, top + kGlyph / 2 + 1);
+        break;
+    case CaptionButton::Maximize:
+        if (maximized) {
+            // The box behind shows only where the front one does not cover it.
+            constexpr int kShift = 2;
+            FillBox(hdc, ink, left + kShift, top, left + kGlyph, top + 1);
+            FillBox(hdc, ink, left + kGlyph - 1, top + 1, left + kGlyph, top + kGlyph - kShift);
+            FrameBox(hdc, ink, left, top + kShift, left + kGlyph - kShift, top + kGlyph);
+        } else {
+            FrameBox(hdc, ink, left, top, left + kGlyph, top + kGlyph);
+        }
+        break;
+    case CaptionButton::Close:
+        for (int i = 0; i < kGlyph; ++i) {
+            FillBox(hdc, ink, left + i, top + i, left + i + 1, top + i + 1);
+            FillBox(hdc, ink, left + kGlyph - 1 - i, top + i, left + kGlyph - i, top + i + 1);
+        }
+        break;
+    case CaptionButton::None:
+        break;
+    }
+}
+
 void PaintNonClient(HWND hwnd)
 {
     Window* w = Get(hwnd);
@@ -146,25 +195,24 @@ void PaintNonClient(HWND hwnd)
     DeleteObject(frame);
     RECT caption = CaptionRect(*w);
     if (!IsRectEmpty(&caption)) {
+        const COLORREF textColor = active ? RGB(255, 255, 255) : RGB(64, 64, 64);
         SetBkMode(hdc, TRANSPARENT);
-        SetTextColor(hdc, active ? RGB(255, 255, 255) : RGB(64, 64, 64));
+        SetTextColor(hdc, textColor);
         HBRUSH button = CreateSolidBrush(active ? RGB(0, 102, 184) : RGB(210, 220, 230));
-        struct Glyph {
-            CaptionButton which;
-            const char16_t* text;
-        };
+        HBRUSH ink = CreateSolidBrush(textColor);
+        const bool maximized = (w->style & WS_MAXIMIZE) != 0;
         RECT titleArea = caption;
-        for (const Glyph& g : {Glyph{CaptionButton::Close, u"x"}, Glyph{CaptionButton::Maximize, u"+"},
-                               Glyph{CaptionButton::Minimize, u"_"}}) {
-            RECT b = ButtonRect(*w, g.which);
+        for (const CaptionButton which : {CaptionButton::Close, CaptionButton::Maximize, CaptionButton::Minimize}) {
+            RECT b = ButtonRect(*w, which);
             if (IsRectEmpty(&b)) {
                 continue;
             }
             titleArea.right = std::min(titleArea.right, b.left);
             InflateRect(&b, -2, -2);
             FillRect(hdc, &b, button);
-            DrawTextW(hdc, g.text, -1, &b, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            PaintCaptionGlyph(hdc, which, maximized, b, ink);
         }
+        DeleteObject(ink);
         DeleteObject(button);
         titleArea.left += 6;
         DrawTextW(hdc, w->text.c_str(), static_cast<int>(w->text.size()), &titleArea,
