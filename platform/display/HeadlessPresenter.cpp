@@ -1,6 +1,7 @@
 #include "platform/display/HeadlessPresenter.h"
 
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +12,7 @@ namespace {
 
 constexpr int kTaskbarButtonWidth = 160;
 constexpr int kTaskbarGap = 4;
+constexpr int kTaskbarTextPadding = 6;
 
 // The key events a modifier bit stands for, in press order.
 constexpr struct {
@@ -248,6 +250,65 @@ void Fill(Screenshot& shot, const Rect& r, std::uint32_t color)
     }
 }
 
+double Channel(std::uint32_t color, int shift) { return ((color >> shift) & 0xFF) / 255.0; }
+
+// A taskbar button: its face with the title on one line, cut short with an
+// ellipsis when it does not fit, never drawn past the face.
+void PaintTaskbarButton(Screenshot& shot, const Rect& face, std::u16string_view title)
+{
+    Fill(shot, face, HeadlessPresenter::kTaskbarButtonColor);
+    if (title.empty() || face.Width() <= 2 * kTaskbarTextPadding || face.Height() <= 0) {
+        return;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, face.Width(), face.Height());
+    cairo_t* cr = cairo_create(surface);
+    const std::uint32_t faceColor = HeadlessPresenter::kTaskbarButtonColor;
+    cairo_set_source_rgb(cr, Channel(faceColor, 16), Channel(faceColor, 8), Channel(faceColor, 0));
+    cairo_paint(cr);
+    const std::uint32_t ink = HeadlessPresenter::kTaskbarTextColor;
+    cairo_set_source_rgb(cr, Channel(ink, 16), Channel(ink, 8), Channel(ink, 0));
+
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans 9");
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    gchar* utf8 = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(title.data()), static_cast<glong>(title.size()),
+                                  nullptr, nullptr, nullptr);
+    if (utf8) {
+        pango_layout_set_text(layout, utf8, -1);
+        g_free(utf8);
+        pango_layout_set_width(layout, (face.Width() - 2 * kTaskbarTextPadding) * PANGO_SCALE);
+        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+        pango_layout_set_single_paragraph_mode(layout, TRUE);
+        int height = 0;
+        pango_layout_get_pixel_size(layout, nullptr, &height);
+        cairo_move_to(cr, kTaskbarTextPadding, (face.Height() - height) / 2);
+        pango_cairo_show_layout(cr, layout);
+    }
+    g_object_unref(layout);
+    cairo_destroy(cr);
+
+    cairo_surface_flush(surface);
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        const unsigned char* rows = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < face.Height(); ++y) {
+            const int sy = face.top + y;
+            if (sy < 0 || sy >= shot.height) {
+                continue;
+            }
+            const auto* row = reinterpret_cast<const std::uint32_t*>(rows + static_cast<std::size_t>(y) * stride);
+            for (int x = 0; x < face.Width(); ++x) {
+                const int sx = face.left + x;
+                if (sx >= 0 && sx < shot.width) {
+                    shot.pixels[static_cast<std::size_t>(sy) * shot.width + sx] = row[x] & 0xFFFFFF;
+                }
+            }
+        }
+    }
+    cairo_surface_destroy(surface);
+}
+
 }  // namespace
 
 Screenshot HeadlessPresenter::Capture() const
@@ -273,10 +334,9 @@ Screenshot HeadlessPresenter::Capture() const
         const Rect strip{m_screen.left, m_workArea.bottom, m_screen.right, m_screen.bottom};
         Fill(shot, strip, kTaskbarColor);
         int x = strip.left + kTaskbarGap;
-        const std::size_t buttons = TaskbarButtons().size();
-        for (std::size_t i = 0; i < buttons; ++i) {
-            Fill(shot, {x, strip.top + kTaskbarGap, x + kTaskbarButtonWidth, strip.bottom - kTaskbarGap},
-                 kTaskbarButtonColor);
+        for (const WindowId id : TaskbarButtons()) {
+            PaintTaskbarButton(shot, {x, strip.top + kTaskbarGap, x + kTaskbarButtonWidth, strip.bottom - kTaskbarGap},
+                               Find(id)->title);
             x += kTaskbarButtonWidth + kTaskbarGap;
         }
     }

@@ -51,6 +51,7 @@ public:
     static constexpr std::uint32_t kDesktopColor = 0x3A6EA5;
     static constexpr std::uint32_t kTaskbarColor = 0x202020;
     static constexpr std::uint32_t kTaskbarButtonColor = 0x5A5A5A;
+    static constexpr std::uint32_t kTaskbarTextColor = 0xFFFFFF;
     static constexpr int kDefaultTaskbarHeight = 40;
 
     HeadlessPresenter();
@@ -94,7 +95,7 @@ public:
 
     // The composed screen: desktop, visible windows bottom to top, each
     // clipped by its region, and the taskbar strip below the work area with
-    // one button per taskbar entry.
+    // one button per taskbar entry showing its window's title.
     Screenshot Capture() const;
     // The same as a PNG file; false when it could not be written.
     [[nodiscard]] bool CaptureToPng(const std::string& path) const;
