@@ -190,5 +190,32 @@ TEST_F(WindowStates, GameWindowsFollowTheirListThroughMinimizeAndRestoreButAClos
     EXPECT_FALSE(::IsWindowVisible(hClosed));
 }
 
+
+TEST_F(WindowStates, AMinimizedListGoesAndComesBackWithTheMainWindow)
+{
+    CVARNEKDlg& main = OpenMain();
+    OpenServerList();
+    CVARNEKServicesDlg& services = Services();
+    const HWND hList = services.GetSafeHwnd();
+    // The list's system Close: main shown, the list minimized beside it.
+    m_world.ChooseSystemMenuItem(hList, SC_CLOSE);
+    Pump();
+    ASSERT_TRUE(main.IsWindowVisible());
+    ASSERT_EQ(ShowStateOf(hList), display::ShowState::Minimized);
+
+    PressButton(main, IDCANCEL);
+    ASSERT_TRUE(main.IsIconic());
+    EXPECT_FALSE(services.IsWindowVisible()) << "hidden with its minimized owner";
+    EXPECT_EQ(ShowStateOf(hList), display::ShowState::Hidden);
+    EXPECT_FALSE(OnTaskbar(hList));
+
+    main.ShowWindow(SW_RESTORE);
+    Pump();
+    EXPECT_TRUE(services.IsWindowVisible());
+    EXPECT_TRUE(services.IsIconic()) << "back as it was: minimized";
+    EXPECT_EQ(ShowStateOf(hList), display::ShowState::Minimized);
+    EXPECT_TRUE(OnTaskbar(hList));
+}
+
 }  // namespace
 }  // namespace apptest
