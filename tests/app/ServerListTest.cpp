@@ -105,6 +105,7 @@ TEST_F(ServerList, CloseButtonWithNoGameWindowOnlySwitchesBack)
     CVARNEKServicesDlg& services = Open();
     ClickClient(services, 778, 63);
     EXPECT_TRUE(Main().IsWindowVisible());
+    EXPECT_EQ(::GetActiveWindow(), Main().GetSafeHwnd()) << "shown, restored and active";
     EXPECT_FALSE(services.IsWindowVisible());
     EXPECT_TRUE(win::HasTaskbarButton(Main().GetSafeHwnd()));
     EXPECT_FALSE(win::HasTaskbarButton(services.GetSafeHwnd()));
