@@ -17,6 +17,7 @@
 // after each run; Xvfb and the server when the driver ends.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -241,7 +242,9 @@ Memory MeasureMemory(pid_t launcher)
     return m;
 }
 
-// Watches the screen for top-level windows being mapped.
+// Watches the screen for top-level windows being mapped, and clicks on it
+// through the XTEST extension, so a click is timed from the moment the
+// server has it.
 class MapWatch {
 public:
     explicit MapWatch(const std::string& display) : m_display(XOpenDisplay(display.c_str()))
@@ -258,6 +261,22 @@ public:
     MapWatch& operator=(const MapWatch&) = delete;
 
     bool Open() const { return m_display != nullptr; }
+
+    // A left click at screen coordinates; the time the press reached the
+    // X server.
+    Clock::time_point Click(int x, int y)
+    {
+        // What was mapped before the click is taken first, so it is not
+        // mistaken for an answer to it.
+        Drain();
+        XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+        XSync(m_display, False);
+        const auto pressed = Clock::now();
+        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+        XSync(m_display, False);
+        return pressed;
+    }
 
     struct Mapped {
         Window window = 0;
@@ -398,15 +417,6 @@ public:
         return stat(LogPath().c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
     }
 
-    void Click(int x, int y) const
-    {
-        pid_t tool = Spawn({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"},
-                           {"DISPLAY=" + m_displayName}, m_workDir + "/xdotool.out");
-        int status = 0;
-        if (tool > 0 && !WaitFor([&] { return waitpid(tool, &status, WNOHANG) == tool; }, std::chrono::seconds(10)))
-            Stop(tool);
-    }
-
 private:
     std::string m_workDir;
     std::string m_displayName;
@@ -477,8 +487,7 @@ std::optional<std::string> RunOnce(Desk& desk, const std::string& runDir, int se
         result.startMemory = MeasureMemory(launcher);
 
         // The start page hands over to the server-list window.
-        const auto clicked = Clock::now();
-        desk.Click(main->x + kStartButtonX, main->y + kStartButtonY);
+        const auto clicked = watch.Click(main->x + kStartButtonX, main->y + kStartButtonY);
         const auto list = watch.WaitForMapped(clicked, IsSkinned);
         if (!list)
             error = "the server-list window was not mapped";
@@ -490,8 +499,7 @@ std::optional<std::string> RunOnce(Desk& desk, const std::string& runDir, int se
             std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
             // A server link opens the game window; its page reports its
             // body once the host has styled it.
-            const auto chosen = Clock::now();
-            desk.Click(list->x + kFirstServerX, list->y + kFirstServerY);
+            const auto chosen = watch.Click(list->x + kFirstServerX, list->y + kFirstServerY);
             if (step("the game page's styled body",
                      [&] { return desk.CountRequests(logStart, kGameTarget) >= 1 && desk.LogHas(logStart, "event=body"); })) {
                 result.gameMs = Since(chosen, Clock::now());
@@ -566,11 +574,9 @@ int main(int argc, char** argv)
                      kMaxRuns);
         return 2;
     }
-    for (const char* tool : {"Xvfb", "xdotool"}) {
-        if (!OnPath(tool)) {
-            std::fprintf(stderr, "%s is not installed (tools/install-deps.sh installs it)\n", tool);
-            return 1;
-        }
+    if (!OnPath("Xvfb")) {
+        std::fprintf(stderr, "Xvfb is not installed (tools/install-deps.sh installs it)\n");
+        return 1;
     }
     std::string workDir = options->keepDir;
     if (workDir.empty()) {
