@@ -40,7 +40,8 @@ std::vector<RECT> RectsOf(HRGN h) {
     RGNDATAHEADER hdr;
     std::memcpy(&hdr, buf.data(), sizeof hdr);
     std::vector<RECT> out(hdr.nCount);
-    std::memcpy(out.data(), buf.data() + sizeof hdr, out.size() * sizeof(RECT));
+    if (!out.empty())
+        std::memcpy(out.data(), buf.data() + sizeof hdr, out.size() * sizeof(RECT));
     return out;
 }
 

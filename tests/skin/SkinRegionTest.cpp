@@ -98,7 +98,8 @@ public:
             RGNDATAHEADER header;
             std::memcpy(&header, data, sizeof header);
             batch.rects.resize(header.nCount);
-            std::memcpy(batch.rects.data(), data + sizeof header, header.nCount * sizeof(RECT));
+            if (header.nCount)
+                std::memcpy(batch.rects.data(), data + sizeof header, header.nCount * sizeof(RECT));
             GlobalUnlock(m_block);
         }
         batches.push_back(std::move(batch));
