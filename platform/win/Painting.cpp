@@ -33,8 +33,10 @@ void win::Surface::Resize(int w, int h)
     }
     const int newStride = w * 4;
     std::vector<std::uint8_t> fresh(static_cast<std::size_t>(newStride) * h, 0);
-    const int keepRows = std::min(h, height);
+    // With no width on either side there is nothing to keep, and no buffer
+    // to copy into or out of.
     const int keepBytes = std::min(newStride, stride);
+    const int keepRows = keepBytes > 0 ? std::min(h, height) : 0;
     for (int y = 0; y < keepRows; ++y) {
         std::memcpy(fresh.data() + static_cast<std::size_t>(y) * newStride, Row(y), static_cast<std::size_t>(keepBytes));
     }

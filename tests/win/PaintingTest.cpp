@@ -199,6 +199,24 @@ TEST_F(Painting, TheNewAreaOfAResizeIsErasedBeforeTheSizeIsReported)
     EXPECT_EQ(PixelOf(top, 150, 100), kErased) << "the exposed corner, before any paint";
 }
 
+TEST_F(Painting, AWindowCollapsedToNoWidthOrHeightGrowsBackErased)
+{
+    HWND top = MakeTopLevel(WS_POPUP | WS_VISIBLE, {10, 10, 110, 60});
+    Settle();
+    const SIZE collapsed[] = {{0, 50}, {100, 0}, {0, 0}};
+    for (const SIZE& size : collapsed) {
+        SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy);
+        ASSERT_TRUE(SetWindowPos(top, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER));
+        RECT client{};
+        GetClientRect(top, &client);
+        EXPECT_EQ(client.right, size.cx);
+        EXPECT_EQ(client.bottom, size.cy);
+        ASSERT_TRUE(SetWindowPos(top, nullptr, 0, 0, 100, 50, SWP_NOMOVE | SWP_NOZORDER));
+        EXPECT_EQ(PixelOf(top, 99, 49), kErased) << "all of the grown-back window is new area";
+        Settle();
+    }
+}
+
 TEST_F(Painting, InvalidationReachesEveryDescendantBelowAParentThatDoesNotClipThem)
 {
     // top (no WS_CLIPCHILDREN) > view (WS_CLIPCHILDREN) > inner, and a
