@@ -62,6 +62,19 @@ public:
     // Visible top-level X windows whose title holds `title`.
     std::vector<WindowGeometry> VisibleWindows(const std::string& title) const;
     void Click(int x, int y, int button = 1) const;
+    // Left-clicks at (x, y) until `done` holds, a few times at most: a page
+    // lays out its controls a moment after its request reached the server,
+    // and a click before that lands on nothing.
+    template <typename Condition>
+    bool ClickUntil(int x, int y, Condition done, int attempts = 3) const
+    {
+        for (int i = 0; i < attempts; ++i) {
+            Click(x, y);
+            if (Eventually(done, 80))
+                return true;
+        }
+        return false;
+    }
     void Key(const std::string& keys) const;
     void Focus(const std::string& windowId) const;
     // Presses the left button at `from`, moves to `to` in steps and lets go.

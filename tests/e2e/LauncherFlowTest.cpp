@@ -109,8 +109,9 @@ TEST_F(LauncherFlow, StartPageServerListGameReloadAndBack)
 
     // The start page's button navigates the main window to the server list:
     // that navigation is cancelled, the server-list window loads the page.
-    m_desktop.Click(main.x + kStartButtonX, main.y + kStartButtonY);
-    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/server/client/services.shtml") >= 1; }));
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY, [&] {
+        return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
+    }));
     std::optional<WindowGeometry> list;
     ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value(); }));
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
@@ -121,8 +122,8 @@ TEST_F(LauncherFlow, StartPageServerListGameReloadAndBack)
 
     // A server link is a game address: cancelled in the server list, loaded
     // by a new game window.
-    m_desktop.Click(list->x + kFirstServerX, list->y + kFirstServerY);
-    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests(kGameTarget) >= 1; }));
+    ASSERT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kFirstServerY,
+                                     [&] { return m_desktop.CountRequests(kGameTarget) >= 1; }));
     std::optional<WindowGeometry> game;
     ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
     PauseForPaint();
@@ -189,14 +190,16 @@ TEST_F(LauncherFlow, FrameNavigationToTheServerListIsInterceptedToo)
 {
     const WindowGeometry main = StartPageShown();
     ASSERT_FALSE(HasFatalFailure());
-    m_desktop.Click(main.x + kFramedPageLinkX, main.y + kFramedPageLinkY);
-    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/server/client/frame-start.html") == 1; }));
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kFramedPageLinkX, main.y + kFramedPageLinkY, [&] {
+        return m_desktop.CountRequests("/server/client/frame-start.html") == 1;
+    }));
     PauseForPaint();
     m_desktop.Screenshot("01-framed-page");
 
     // The frame, not the page, navigates to the server list.
-    m_desktop.Click(main.x + kFrameStartButtonX, main.y + kFrameStartButtonY);
-    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/server/client/services.shtml ") >= 1; }));
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kFrameStartButtonX, main.y + kFrameStartButtonY, [&] {
+        return m_desktop.CountRequests("/server/client/services.shtml ") >= 1;
+    }));
     EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 3; }));
     PauseForPaint();
     m_desktop.Screenshot("02-server-list-from-frame");
@@ -211,8 +214,9 @@ TEST_F(LauncherFlow, FrameNavigationToTheServerListIsInterceptedToo)
     m_desktop.Click(list->x + kSkinCloseX, list->y + kSkinCloseY);
     PauseForPaint();
     m_desktop.Screenshot("03-main-again");
-    m_desktop.Click(main.x + kFrameQueryLinkX, main.y + kFrameQueryLinkY);
-    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/server/client/services.shtml?from=frame") == 1; }));
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kFrameQueryLinkX, main.y + kFrameQueryLinkY, [&] {
+        return m_desktop.CountRequests("/server/client/services.shtml?from=frame") == 1;
+    }));
     EXPECT_EQ(m_desktop.CountRequests("/server/client/services.shtml "), 1);
     EXPECT_EQ(m_desktop.VisibleWindows("Quorvane").size(), 1u) << "the query address opened another window";
 }

@@ -171,11 +171,15 @@ TEST_F(UnderWindowManager, GameWindowMovesByItsCaptionAndClosingTheServerListLea
 {
     const WindowGeometry main = StartPageShown();
     ASSERT_FALSE(HasFatalFailure());
-    m_desktop.Click(main.x + kStartButtonX, main.y + kStartButtonY);
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY, [&] {
+        return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
+    }));
     std::optional<WindowGeometry> list;
     ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value() && list->id != main.id; }));
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
-    m_desktop.Click(list->x + kFirstServerX, list->y + kFirstServerY);
+    ASSERT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kFirstServerY, [&] {
+        return m_desktop.CountRequests("/game/play.html") >= 1;
+    }));
     std::optional<WindowGeometry> game;
     ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
     PauseForPaint();
