@@ -15,18 +15,16 @@
 // Every wait has a deadline and the number of runs is capped, so a run that
 // goes wrong ends with a message instead of hanging. The launcher is stopped
 // after each run; Xvfb and the server when the driver ends.
+#include "tests/support/ChildProcesses.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,7 +32,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -44,9 +41,14 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
+
+using childproc::OnPath;
+using childproc::ReadFile;
+using childproc::Spawn;
+using childproc::StartDemoServer;
+using childproc::StartXvfb;
+using childproc::Stop;
 
 using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
@@ -90,54 +92,6 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     return options;
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings)
-{
-    std::vector<char*> out;
-    for (auto& s : strings)
-        out.push_back(s.data());
-    out.push_back(nullptr);
-    return out;
-}
-
-// Starts argv[0] (searched on PATH) with the current environment plus
-// `extraEnv`, standard output and error going to `output`, and `passFd`
-// (when not -1) as descriptor 3. -1 when it could not be started.
-pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& extraEnv, const std::string& output,
-            int passFd = -1)
-{
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const bool overridden = std::any_of(extraEnv.begin(), extraEnv.end(), [&](const std::string& o) {
-            return entry.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0;
-        });
-        if (!overridden)
-            env.push_back(entry);
-    }
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (passFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, passFd, 3);
-    auto args = Pointers(argv);
-    auto envp = Pointers(env);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
 // Polls `done` until it holds or the deadline passes; true when it held.
 bool WaitFor(const std::function<bool()>& done, Clock::duration deadline = kStepDeadline)
 {
@@ -148,31 +102,6 @@ bool WaitFor(const std::function<bool()>& done, Clock::duration deadline = kStep
         std::this_thread::sleep_for(kPollInterval);
     }
     return true;
-}
-
-// Ends a child: SIGTERM, then SIGKILL when it has not gone within 5 s.
-void Stop(pid_t& pid)
-{
-    if (pid <= 0)
-        return;
-    kill(pid, SIGTERM);
-    int status = 0;
-    if (!WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(5))) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    pid = -1;
-}
-
-bool OnPath(const std::string& tool)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0)
-            return true;
-    }
-    return false;
 }
 
 // The parent of every process now, from /proc.
@@ -355,37 +284,9 @@ public:
 
     std::optional<std::string> Start()
     {
-        // Xvfb picks a free display itself and writes its number once it serves.
-        int fds[2];
-        if (pipe(fds) != 0)
-            return "no pipe";
-        m_xvfb = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
-                       m_workDir + "/xvfb.log", fds[1]);
-        close(fds[1]);
-        std::string number;
-        pollfd waitFor{fds[0], POLLIN, 0};
-        while (m_xvfb > 0 && number.find('\n') == std::string::npos && poll(&waitFor, 1, 10000) > 0) {
-            char buffer[16];
-            const ssize_t n = read(fds[0], buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            number.append(buffer, static_cast<std::size_t>(n));
-        }
-        close(fds[0]);
-        if (number.find('\n') == std::string::npos)
-            return "Xvfb did not start: " + ReadFile(m_workDir + "/xvfb.log");
-        m_displayName = ":" + number.substr(0, number.find('\n'));
-
-        const std::string out = m_workDir + "/server.out";
-        m_server = Spawn({VARNEK_DEMO_SERVER_PATH, "--port", "0", "--log", LogPath()}, {}, out);
-        if (!WaitFor([&] { return ReadFile(out).find("listening on") != std::string::npos; },
-                     std::chrono::seconds(10)))
-            return "the demo server did not start: " + ReadFile(out);
-        const std::string first = ReadFile(out);
-        m_port = std::atoi(first.c_str() + first.rfind(':') + 1);
-        if (m_port <= 0)
-            return "the demo server gave no port: " + first;
-        return std::nullopt;
+        if (auto error = StartXvfb(m_workDir, m_xvfb, m_displayName))
+            return error;
+        return StartDemoServer(VARNEK_DEMO_SERVER_PATH, m_workDir, m_server, m_port);
     }
 
     const std::string& DisplayName() const { return m_displayName; }

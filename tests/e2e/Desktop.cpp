@@ -1,102 +1,20 @@
 #include "tests/e2e/Desktop.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
+#include "tests/support/ChildProcesses.h"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
-extern char** environ;
-
 namespace e2e {
-namespace {
 
-bool OnPath(const std::string& tool)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0)
-            return true;
-    }
-    return false;
-}
-
-// The current environment with `overrides` ("NAME=value") put in.
-std::vector<std::string> Environment(const std::vector<std::string>& overrides)
-{
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        bool replaced = false;
-        for (const auto& o : overrides)
-            replaced = replaced || entry.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0;
-        if (!replaced)
-            env.push_back(entry);
-    }
-    env.insert(env.end(), overrides.begin(), overrides.end());
-    return env;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings)
-{
-    std::vector<char*> out;
-    for (auto& s : strings)
-        out.push_back(s.data());
-    out.push_back(nullptr);
-    return out;
-}
-
-// Starts argv[0] (searched on PATH) with standard output and error going to
-// `output`, and `passFd` (when not -1) as descriptor 3.
-pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, const std::string& output, int passFd = -1)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (passFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, passFd, 3);
-    auto args = Pointers(argv);
-    auto envp = Pointers(env);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-void Stop(pid_t& pid)
-{
-    if (pid <= 0)
-        return;
-    kill(pid, SIGTERM);
-    int status = 0;
-    const bool ended = Eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 50);
-    if (!ended) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    pid = -1;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
+using childproc::OnPath;
+using childproc::ReadFile;
+using childproc::Spawn;
+using childproc::Stop;
 
 std::optional<std::string> Desktop::MissingTool()
 {
@@ -136,49 +54,20 @@ Desktop::~Desktop()
 
 bool Desktop::Start()
 {
-    // Xvfb picks a free display itself and writes its number once it serves.
-    int fds[2];
-    if (pipe(fds) != 0) {
-        m_error = "no pipe";
+    if (auto error = childproc::StartXvfb(m_workDir, m_xvfb, m_display)) {
+        m_error = *error;
         return false;
     }
-    m_xvfb = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, Environment({}),
-                   m_workDir + "/xvfb.log", fds[1]);
-    close(fds[1]);
-    std::string number;
-    pollfd waitFor{fds[0], POLLIN, 0};
-    while (m_xvfb > 0 && number.find('\n') == std::string::npos && poll(&waitFor, 1, 10000) > 0) {
-        char buffer[16];
-        const ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        number.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fds[0]);
-    if (number.find('\n') == std::string::npos) {
-        m_error = "Xvfb did not start: " + ReadFile(m_workDir + "/xvfb.log");
+    if (auto error = childproc::StartDemoServer(VARNEK_DEMO_SERVER_PATH, m_workDir, m_server, m_port)) {
+        m_error = *error;
         return false;
     }
-    m_display = ":" + number.substr(0, number.find('\n'));
-
-    const std::string serverOut = m_workDir + "/server.out";
-    m_server = Spawn({VARNEK_DEMO_SERVER_PATH, "--port", "0", "--log", m_workDir + "/requests.log"}, Environment({}),
-                     serverOut);
-    const bool listening = Eventually([&] { return ReadFile(serverOut).find("listening on") != std::string::npos; }, 100);
-    const std::string first = ReadFile(serverOut);
-    const std::size_t colon = first.rfind(':');
-    if (!listening || colon == std::string::npos) {
-        m_error = "the demo server did not start: " + first;
-        return false;
-    }
-    m_port = std::atoi(first.c_str() + colon + 1);
-    return m_port > 0;
+    return true;
 }
 
 bool Desktop::StartWindowManager()
 {
-    m_windowManager = Spawn({"openbox", "--sm-disable"}, Environment({"DISPLAY=" + m_display}),
-                            m_workDir + "/openbox.log");
+    m_windowManager = Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + m_display}, m_workDir + "/openbox.log");
     // wmctrl answers once a window manager owns the screen.
     if (m_windowManager <= 0 || !Eventually([&] { return Run({"wmctrl", "-m"}).has_value(); }, 100)) {
         m_error = "the window manager did not start: " + ReadFile(m_workDir + "/openbox.log");
@@ -193,10 +82,9 @@ bool Desktop::StartLauncher()
     const std::string home = m_workDir + "/home";
     mkdir(home.c_str(), 0755);
     m_launcher = Spawn({VARNEK_LAUNCHER_PATH},
-                       Environment({"DISPLAY=" + m_display, "VARNEK_WEB_HOST=127.0.0.1:" + std::to_string(m_port),
-                                    "HOME=" + home, "XDG_CACHE_HOME=" + home + "/cache",
-                                    "XDG_DATA_HOME=" + home + "/data", "XDG_CONFIG_HOME=" + home + "/config",
-                                    "NO_AT_BRIDGE=1"}),
+                       {"DISPLAY=" + m_display, "VARNEK_WEB_HOST=127.0.0.1:" + std::to_string(m_port),
+                        "HOME=" + home, "XDG_CACHE_HOME=" + home + "/cache", "XDG_DATA_HOME=" + home + "/data",
+                        "XDG_CONFIG_HOME=" + home + "/config", "NO_AT_BRIDGE=1"},
                        m_workDir + "/launcher.out");
     if (m_launcher <= 0)
         m_error = "the launcher could not be started";
@@ -226,7 +114,7 @@ int Desktop::CountRequests(const std::string& prefix) const
 std::optional<std::string> Desktop::Run(const std::vector<std::string>& argv) const
 {
     const std::string output = m_workDir + "/tool.out";
-    pid_t pid = Spawn(argv, Environment({"DISPLAY=" + m_display}), output);
+    pid_t pid = Spawn(argv, {"DISPLAY=" + m_display}, output);
     if (pid <= 0)
         return std::nullopt;
     int status = 0;

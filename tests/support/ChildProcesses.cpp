@@ -1,0 +1,154 @@
+#include "tests/support/ChildProcesses.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace childproc {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Polls `done` every 2 ms until it holds or `deadline` has passed.
+template <typename Condition>
+bool WaitFor(Condition done, Clock::duration deadline)
+{
+    const auto end = Clock::now() + deadline;
+    while (!done()) {
+        if (Clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> out;
+    for (auto& s : strings)
+        out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+}  // namespace
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool OnPath(const std::string& tool)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& overrides, const std::string& output,
+            int passFd)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const bool overridden = std::any_of(overrides.begin(), overrides.end(), [&](const std::string& o) {
+            return entry.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0;
+        });
+        if (!overridden)
+            env.push_back(entry);
+    }
+    env.insert(env.end(), overrides.begin(), overrides.end());
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (passFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, passFd, 3);
+    auto args = Pointers(argv);
+    auto envp = Pointers(env);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+void Stop(pid_t& pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    if (!WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(5))) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    pid = -1;
+}
+
+std::optional<std::string> StartXvfb(const std::string& workDir, pid_t& xvfb, std::string& display)
+{
+    // Xvfb writes the display's number to descriptor 3 once it serves.
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "no pipe";
+    xvfb = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
+                 workDir + "/xvfb.log", fds[1]);
+    close(fds[1]);
+    std::string number;
+    pollfd waitFor{fds[0], POLLIN, 0};
+    while (xvfb > 0 && number.find('\n') == std::string::npos && poll(&waitFor, 1, 10000) > 0) {
+        char buffer[16];
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        number.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    const std::size_t newline = number.find('\n');
+    if (newline == std::string::npos)
+        return "Xvfb did not start: " + ReadFile(workDir + "/xvfb.log");
+    display.assign(1, ':');
+    display.append(number, 0, newline);
+    return std::nullopt;
+}
+
+std::optional<std::string> StartDemoServer(const std::string& serverPath, const std::string& workDir, pid_t& server,
+                                           int& port)
+{
+    const std::string out = workDir + "/server.out";
+    server = Spawn({serverPath, "--port", "0", "--log", workDir + "/requests.log"}, {}, out);
+    const bool listening =
+        server > 0 &&
+        WaitFor([&] { return ReadFile(out).find("listening on") != std::string::npos; }, std::chrono::seconds(10));
+    // The line it prints once listening ends with the port it was given.
+    const std::string first = ReadFile(out);
+    const std::size_t colon = first.rfind(':');
+    if (!listening || colon == std::string::npos)
+        return "the demo server did not start: " + first;
+    port = std::atoi(first.c_str() + colon + 1);
+    if (port <= 0)
+        return "the demo server gave no port: " + first;
+    return std::nullopt;
+}
+
+}  // namespace childproc
