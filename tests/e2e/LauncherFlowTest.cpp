@@ -4,6 +4,7 @@
 // launcher cancelled; what the game page reports shows which clicks and keys
 // got through its filters. Screenshots of each step are left in the work
 // folder (e2e-work/ under the test's directory).
+#include "tests/e2e/DemoPages.h"
 #include "tests/e2e/Desktop.h"
 
 #include <gtest/gtest.h>
@@ -17,39 +18,25 @@ namespace {
 
 using e2e::Desktop;
 using e2e::Eventually;
+using e2e::FindWindow;
 using e2e::WindowGeometry;
+using e2e::kCaptionCloseFromRight;
+using e2e::kCaptionY;
+using e2e::kFirstServerX;
+using e2e::kFirstServerY;
+using e2e::kGameTarget;
+using e2e::kSkinCloseX;
+using e2e::kSkinCloseY;
+using e2e::kStartButtonX;
+using e2e::kStartButtonY;
 
-// Places in the demo pages, in window coordinates of the launcher windows
-// (the pages start at y = 130 in the main window, y = 113 in the server list).
-constexpr int kStartButtonX = 628;
-constexpr int kStartButtonY = 130 + 137;
-constexpr int kFirstServerX = 120;
-constexpr int kFirstServerY = 113 + 70;
+// More places in the demo pages, in window coordinates of the main window.
 constexpr int kFramedPageLinkX = 575;
 constexpr int kFramedPageLinkY = 130 + 185;
 constexpr int kFrameStartButtonX = 600;
 constexpr int kFrameStartButtonY = 130 + 88;
 constexpr int kFrameQueryLinkX = 596;
 constexpr int kFrameQueryLinkY = 130 + 137;
-// The close button of a captioned window's caption, which the window
-// system draws.
-constexpr int kCaptionCloseFromRight = 15;
-constexpr int kCaptionCloseY = 15;
-constexpr int kSkinCloseX = 778;
-constexpr int kSkinCloseY = 63;
-
-constexpr const char* kGameTarget = "/game/play.html?seqid=1&openid=demo&openkey=k1&platform=demo";
-
-bool IsSkinned(const WindowGeometry& w) { return w.width == 800 && w.height == 510; }
-
-std::optional<WindowGeometry> FindWindow(const Desktop& desktop, bool skinned)
-{
-    for (const auto& w : desktop.VisibleWindows("Quorvane")) {
-        if (IsSkinned(w) == skinned)
-            return w;
-    }
-    return std::nullopt;
-}
 
 // The screenshots are for people to look at and no check depends on them;
 // a page shows a moment after its request reached the server.
@@ -170,7 +157,7 @@ TEST_F(LauncherFlow, StartPageServerListGameReloadAndBack)
     // window's close button ends the process.
     game = FindWindow(m_desktop, false);
     ASSERT_TRUE(game.has_value());
-    m_desktop.Click(game->x + game->width - kCaptionCloseFromRight, game->y + kCaptionCloseY);
+    m_desktop.Click(game->x + game->width - kCaptionCloseFromRight, game->y + kCaptionY);
     ASSERT_TRUE(Eventually([&] { return !FindWindow(m_desktop, false).has_value(); })) << "the game window stayed";
     list = FindWindow(m_desktop, true);
     ASSERT_TRUE(list.has_value());

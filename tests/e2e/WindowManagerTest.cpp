@@ -4,6 +4,7 @@
 // buttons. Where the window ends up on the screen is read from X; that the
 // window system agrees is shown by clicking a button at the new place, which
 // only hits when the window system's rectangle moved too.
+#include "tests/e2e/DemoPages.h"
 #include "tests/e2e/Desktop.h"
 
 #include <gtest/gtest.h>
@@ -17,19 +18,20 @@ namespace {
 
 using e2e::Desktop;
 using e2e::Eventually;
+using e2e::FindWindow;
 using e2e::WindowGeometry;
+using e2e::kCaptionCloseFromRight;
+using e2e::kCaptionY;
+using e2e::kFirstServerX;
+using e2e::kFirstServerY;
+using e2e::kSkinCloseX;
+using e2e::kSkinCloseY;
+using e2e::kStartButtonX;
+using e2e::kStartButtonY;
 
-// Window coordinates in the launcher windows and the demo pages.
-constexpr int kStartButtonX = 628;
-constexpr int kStartButtonY = 130 + 137;
-constexpr int kFirstServerX = 120;
-constexpr int kFirstServerY = 113 + 70;
+// More window coordinates in the launcher windows and the demo pages.
 constexpr int kMainMinimizeX = 725 + 14;
 constexpr int kMainMinimizeY = 30 + 14;
-constexpr int kSkinCloseX = 778;
-constexpr int kSkinCloseY = 63;
-constexpr int kCaptionCloseFromRight = 15;
-constexpr int kCaptionY = 15;
 // A spot of the main window's page that shows the host's background.
 constexpr int kPageX = 8;
 constexpr int kPageY = 300;
@@ -39,15 +41,6 @@ std::optional<WindowGeometry> Visible(const Desktop& desktop, const std::string&
 {
     for (const auto& w : desktop.VisibleWindows("Quorvane")) {
         if (w.id == id)
-            return w;
-    }
-    return std::nullopt;
-}
-
-std::optional<WindowGeometry> FindWindow(const Desktop& desktop, bool skinned)
-{
-    for (const auto& w : desktop.VisibleWindows("Quorvane")) {
-        if ((w.width == 800 && w.height == 510) == skinned)
             return w;
     }
     return std::nullopt;

@@ -1,0 +1,38 @@
+// Where things are in the launcher windows and the demo operator's pages, in
+// window coordinates (the pages start at y = 130 in the main window, y = 113
+// in the server list), and how the end-to-end cases tell the launcher's
+// windows apart: the skinned ones are 800 x 510, the game window is not.
+#pragma once
+
+#include "tests/e2e/Desktop.h"
+
+#include <optional>
+
+namespace e2e {
+
+inline constexpr int kStartButtonX = 628;
+inline constexpr int kStartButtonY = 130 + 137;
+inline constexpr int kFirstServerX = 120;
+inline constexpr int kFirstServerY = 113 + 70;
+inline constexpr int kSkinCloseX = 778;
+inline constexpr int kSkinCloseY = 63;
+// The close button of a captioned window's caption, which the window system
+// draws.
+inline constexpr int kCaptionCloseFromRight = 15;
+inline constexpr int kCaptionY = 15;
+
+inline constexpr const char* kGameTarget = "/game/play.html?seqid=1&openid=demo&openkey=k1&platform=demo";
+
+inline bool IsSkinned(const WindowGeometry& w) { return w.width == 800 && w.height == 510; }
+
+// The first visible launcher window that is (or is not) skinned.
+inline std::optional<WindowGeometry> FindWindow(const Desktop& desktop, bool skinned)
+{
+    for (const auto& w : desktop.VisibleWindows("Quorvane")) {
+        if (IsSkinned(w) == skinned)
+            return w;
+    }
+    return std::nullopt;
+}
+
+}  // namespace e2e
