@@ -1,5 +1,6 @@
 #include "platform/win/Text.h"
 
+#include "platform/display/Utf8.h"
 #include "platform/win/BitBlt.h"
 #include "platform/win/DeviceContext.h"
 
@@ -12,6 +13,8 @@
 #include <string_view>
 
 namespace win::gdi {
+
+using display::AppendUtf8;
 
 namespace {
 
@@ -36,24 +39,6 @@ struct GObjectDeleter {
     void operator()(void* p) const { g_object_unref(p); }
 };
 using LayoutPtr = std::unique_ptr<PangoLayout, GObjectDeleter>;
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // UTF-16 to UTF-8, an unpaired surrogate becoming U+FFFD. With prefixes,
 // "&&" is a literal "&" and "&x" an underlined x (the last one marked wins,
