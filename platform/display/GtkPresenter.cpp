@@ -25,6 +25,8 @@ struct GtkPresenter::TopLevel {
     cairo_surface_t* image = nullptr; // over `pixels`, never owning them
     // A pending idle source that hands `rect` to GTK, 0 for none.
     guint geometrySource = 0;
+    // A pending idle source that hides the window, 0 for none.
+    guint hideSource = 0;
 };
 
 struct GtkPresenter::ForeignView {
@@ -216,6 +218,8 @@ void GtkPresenter::WindowDestroyed(WindowId id)
         m_presenterMove = 0;
     if (window->geometrySource)
         g_source_remove(window->geometrySource);
+    if (window->hideSource)
+        g_source_remove(window->hideSource);
     m_windows.erase(id);
 }
 
@@ -286,6 +290,29 @@ void GtkPresenter::WindowShowState(WindowId id, ShowState state)
     if (!window)
         return;
     window->state = state;
+    // A hide is handed to GTK once the calls of this turn are done. A window
+    // hidden and then shown minimized in the same turn (a Close that ends on
+    // the taskbar) is then iconified where it stands: unmapped and mapped
+    // again at once, it races the window manager's handling of the unmap
+    // and can end up neither on the screen nor on the taskbar.
+    if (state == ShowState::Hidden) {
+        if (!window->hideSource) {
+            window->hideSource = g_idle_add_full(G_PRIORITY_HIGH_IDLE, +[](gpointer data) -> gboolean {
+                auto* pending = static_cast<TopLevel*>(data);
+                pending->hideSource = 0;
+                if (pending->state == ShowState::Hidden) {
+                    pending->presenter->ApplyShowState(*pending);
+                    pending->presenter->PlaceForeignViews();
+                }
+                return G_SOURCE_REMOVE;
+            }, window, nullptr);
+        }
+        return;
+    }
+    if (window->hideSource) {
+        g_source_remove(window->hideSource);
+        window->hideSource = 0;
+    }
     ApplyShowState(*window);
     PlaceForeignViews();
 }
