@@ -6,6 +6,7 @@
 #include "platform/afx/Afx.h"
 #include "platform/win/ResourceModule.h"
 #include "tests/dialog/DialogBuilder.h"
+#include "tests/res/ResBuilder.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
@@ -41,30 +42,10 @@ inline dlgtest::Dialog TwoButtons(bool visible)
 // resource compiler's empty first entry.
 inline std::vector<BYTE> DialogRes(const std::map<WORD, std::vector<BYTE>>& templates)
 {
-    std::vector<BYTE> file;
-    auto entry = [&file](WORD type, WORD name, WORD language, const std::vector<BYTE>& data) {
-        dlgtest::Bytes header;
-        header.Dword(static_cast<DWORD>(data.size()));
-        header.Dword(32); // this header's size: sizes, ordinal type and name, version, flags
-        header.Word(0xFFFF);
-        header.Word(type);
-        header.Word(0xFFFF);
-        header.Word(name);
-        header.Dword(0);
-        header.Word(0x1030);
-        header.Word(language);
-        header.Dword(0);
-        header.Dword(0);
-        std::vector<BYTE> bytes = header.Take();
-        file.insert(file.end(), bytes.begin(), bytes.end());
-        file.insert(file.end(), data.begin(), data.end());
-        while (file.size() % 4)
-            file.push_back(0);
-    };
-    entry(0, 0, 0, {});
+    restest::ResBuilder res;
     for (const auto& [name, data] : templates)
-        entry(5, name, 0x0409, data);
-    return file;
+        res.entry(WORD{5}, name, 0x0409, data);
+    return res.bytes();
 }
 
 class AfxWorld : public ::testing::Test {

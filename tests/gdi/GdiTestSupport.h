@@ -88,31 +88,6 @@ inline BITMAPINFO Header32(int w, int h) {
 
 namespace gditest {
 
-// A .res file of ordinal-named entries, as the resource compiler writes it.
-class ResFile {
-public:
-    ResFile() { Add(0, 0, {}); }
-    ResFile& Add(WORD type, WORD name, const std::vector<BYTE>& data) {
-        Dword(static_cast<DWORD>(data.size()));
-        Dword(32);
-        Word(0xFFFF), Word(type), Word(0xFFFF), Word(name);
-        Dword(0), Word(0x1030), Word(0x0409), Dword(0), Dword(0);
-        bytes.insert(bytes.end(), data.begin(), data.end());
-        while (bytes.size() % 4)
-            bytes.push_back(0);
-        return *this;
-    }
-    std::vector<BYTE> bytes;
-
-private:
-    ResFile& Word(WORD w) {
-        bytes.push_back(static_cast<BYTE>(w));
-        bytes.push_back(static_cast<BYTE>(w >> 8));
-        return *this;
-    }
-    void Dword(DWORD d) { Word(static_cast<WORD>(d)), Word(static_cast<WORD>(d >> 16)); }
-};
-
 // An RT_ICON image: BITMAPINFOHEADER of doubled height, 32-bit colour rows
 // and mask rows, both bottom-up.
 inline std::vector<BYTE> IconImage(int n, const std::function<RGBQUAD(int, int)>& px,

@@ -1,6 +1,7 @@
 #include "GdiTestSupport.h"
 #include "platform/win/Icon.h"
 #include "platform/win/ResourceModule.h"
+#include "tests/res/ResBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -93,11 +94,12 @@ TEST_F(IconTest, LoadIconSharesOneHandleAndGetIconInfoGivesOwnedBitmaps) {
     auto img = [](int n) {
         return gditest::IconImage(n, [n](int, int) { return Quad(BYTE(n), 0, 0, 255); }, [](int, int) { return false; });
     };
-    gditest::ResFile res;
-    res.Add(3, 1, img(16)).Add(3, 2, img(32)).Add(3, 3, img(48));
-    res.Add(14, 128, gditest::IconGroup({{16, 32, 1}, {32, 32, 2}, {48, 32, 3}}));
-    res.Add(2, 129, gditest::BitmapBlock(46, 48, 24, false, gditest::Pattern));
-    HMODULE module = win::LoadModuleFromResBytes(res.bytes);
+    restest::ResBuilder res;
+    res.entry(WORD{3}, WORD{1}, 0x0409, img(16)).entry(WORD{3}, WORD{2}, 0x0409, img(32));
+    res.entry(WORD{3}, WORD{3}, 0x0409, img(48));
+    res.entry(WORD{14}, WORD{128}, 0x0409, gditest::IconGroup({{16, 32, 1}, {32, 32, 2}, {48, 32, 3}}));
+    res.entry(WORD{2}, WORD{129}, 0x0409, gditest::BitmapBlock(46, 48, 24, false, gditest::Pattern));
+    HMODULE module = win::LoadModuleFromResBytes(res.bytes());
     ASSERT_NE(module, nullptr);
 
     HICON a = LoadIconW(module, MAKEINTRESOURCEW(128));
