@@ -174,22 +174,26 @@ TEST(PictureResources, SkinGlyphsAreInsideAtTheirPlaces)
 
 TEST(PictureResources, ButtonPicturesAreDiscsOnWhite)
 {
-    for (WORD id : {IDB_BUTTON_CLOSE, IDB_BUTTON_MINIMIZE}) {
-        SCOPED_TRACE(id);
-        Bitmap picture(id);
+    // Each disc is centred on its picture and reaches the corners of the
+    // launcher's button; the close disc is wider than its picture.
+    struct Case {
+        WORD id;
+        double radius;
+    };
+    for (const Case& c : {Case{IDB_BUTTON_CLOSE, 21.5}, Case{IDB_BUTTON_MINIMIZE, 21}}) {
+        SCOPED_TRACE(c.id);
+        Bitmap picture(c.id);
         ASSERT_TRUE(picture.complete());
         double cx = (picture.width() - 1) / 2.0;
         double cy = (picture.height() - 1) / 2.0;
-        // The disc fills the picture's width (at most a pixel beyond it, and
-        // a pixel of anti-aliasing).
-        double reach = picture.width() / 2.0 + 2;
         for (int y = 0; y < picture.height(); ++y) {
             for (int x = 0; x < picture.width(); ++x) {
+                // A pixel of anti-aliasing either side of the rim.
                 double distance = std::hypot(x - cx, y - cy);
-                if (distance > reach) {
+                if (distance > c.radius + 1) {
                     EXPECT_TRUE(picture.white(x, y)) << "(" << x << ", " << y << ")";
                 }
-                if (distance < picture.width() / 2.0 - 3) {
+                if (distance < c.radius - 1) {
                     EXPECT_FALSE(picture.white(x, y)) << "(" << x << ", " << y << ")";
                 }
             }
@@ -247,3 +251,31 @@ TEST(PictureResources, IconGroupHoldsThreeImagesWithMasks)
 }
 
 }  // namespace
+
+// Each button shows the middle of its picture. On the launcher skin that
+// middle is the skin itself, so the buttons cannot be told from the band
+// they sit on; the server-list window's smaller buttons show only the
+// insides of the glyphs, which both skins draw alike.
+TEST(PictureResources, LauncherButtonsShowTheSkinBeneathThem)
+{
+    struct Button {
+        WORD picture;
+        int x, y, width, height;
+    };
+    const Button buttons[] = {
+        {IDB_BUTTON_CLOSE, 764, 47, 28, 32},
+        {IDB_BUTTON_MINIMIZE, 725, 30, 28, 28},
+    };
+    Bitmap skin(IDB_SKIN_LAUNCHER);
+    ASSERT_TRUE(skin.complete());
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.picture);
+        Bitmap picture(b.picture);
+        ASSERT_TRUE(picture.complete());
+        int left = (picture.width() - b.width) / 2;
+        int top = (picture.height() - b.height) / 2;
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x)
+                ASSERT_EQ(picture.at(left + x, top + y), skin.at(b.x + x, b.y + y)) << "(" << x << ", " << y << ")";
+    }
+}

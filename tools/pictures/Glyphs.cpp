@@ -92,15 +92,4 @@ cairo_surface_t* makeIcon(int size)
     return surface;
 }
 
-cairo_surface_t* makeButtonPicture(Glyph glyph, int width, int height, double radius)
-{
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    drawGlyph(cr, glyph, width / 2.0, height / 2.0, radius);
-    cairo_destroy(cr);
-    return surface;
-}
-
 }  // namespace pictures

@@ -1,5 +1,4 @@
-// The round window-button glyphs and the application icon, drawn the same
-// way on the skins and on the button pictures so the two line up.
+// The round window-button glyphs of the skins and the application icon.
 #pragma once
 
 #include <cairo.h>
@@ -14,8 +13,5 @@ void drawGlyph(cairo_t* cr, Glyph glyph, double cx, double cy, double radius);
 
 // A size x size ARGB32 picture, transparent outside its disc.
 cairo_surface_t* makeIcon(int size);
-
-// A width x height RGB24 picture of the glyph centred on pure white.
-cairo_surface_t* makeButtonPicture(Glyph glyph, int width, int height, double radius);
 
 }  // namespace pictures

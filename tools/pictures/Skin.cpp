@@ -443,6 +443,21 @@ cairo_surface_t* makeSkin(SkinKind kind)
     return surface;
 }
 
+cairo_surface_t* makeButtonPicture(cairo_surface_t* skin, int originX, int originY, int width, int height,
+                                   double radius)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_arc(cr, width / 2.0, height / 2.0, radius, 0, 2 * M_PI);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, skin, -originX, -originY);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return surface;
+}
+
 cairo_surface_t* makeSkinPreview(SkinKind kind, cairo_surface_t* skin, cairo_surface_t* closePicture,
                                  cairo_surface_t* minimizePicture)
 {

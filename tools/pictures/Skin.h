@@ -28,6 +28,14 @@ Outline makeOutline(SkinKind kind);
 // The skin as an RGB24 surface.
 cairo_surface_t* makeSkin(SkinKind kind);
 
+// A width x height RGB24 button picture: pure white outside a disc of
+// `radius` centred on the picture, and inside it the skin's own pixels from
+// (originX, originY) on. A button placed at that spot over the skin's glyph
+// shows the glyph with the skin around it, so it blends into the band
+// however its rectangle cuts the disc.
+cairo_surface_t* makeButtonPicture(cairo_surface_t* skin, int originX, int originY, int width, int height,
+                                   double radius);
+
 // The skin as a shaped window would show it over a desktop, with the
 // window's button pictures at their places: a preview for people.
 cairo_surface_t* makeSkinPreview(SkinKind kind, cairo_surface_t* skin, cairo_surface_t* closePicture,

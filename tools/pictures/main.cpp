@@ -9,6 +9,7 @@
 #include "tools/pictures/Skin.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,30 +23,33 @@ int main(int argc, char** argv)
     }
     const std::string dir = std::string(argv[1]) + "/";
 
-    // The close picture is 40 x 42 and the minimize picture 46 x 48, each a
-    // disc centred on the picture that the button shows the middle of. The
-    // close button shows 28 x 32 of its picture, so its disc is as wide as
-    // the picture allows (a pixel more, cut at the sides) to keep the white
-    // corners out of sight.
-    cairo_surface_t* close = makeButtonPicture(Glyph::Close, 40, 42, 21);
-    cairo_surface_t* minimize = makeButtonPicture(Glyph::Minimize, 46, 48, 20);
+    const struct {
+        SkinKind kind;
+        const char* name;
+    } kinds[] = {{SkinKind::Launcher, "skin_launcher"}, {SkinKind::ServerList, "skin_serverlist"}};
+    cairo_surface_t* skins[] = {makeSkin(kinds[0].kind), makeSkin(kinds[1].kind)};
+
+    // The close picture is 40 x 42 and the minimize picture 46 x 48. Each is
+    // cut from the launcher skin around its glyph, at the offset where the
+    // launcher's button shows the middle of the picture: the close button
+    // (764, 47, 28 x 32) from (758, 42), the minimize button (725, 30,
+    // 28 x 28) from (716, 20). Both glyphs sit at the same places on the
+    // server-list skin, whose smaller buttons show only the glyphs' insides.
+    // The discs reach the corners of the launcher's buttons.
+    cairo_surface_t* close = makeButtonPicture(skins[0], 758, 42, 40, 42, 21.5);
+    cairo_surface_t* minimize = makeButtonPicture(skins[0], 716, 20, 46, 48, 21);
     writeBmp(close, dir + "button_close.bmp");
     writeBmp(minimize, dir + "button_minimize.bmp");
     writePng(close, dir + "button_close.png");
     writePng(minimize, dir + "button_minimize.png");
 
-    const struct {
-        SkinKind kind;
-        const char* name;
-    } skins[] = {{SkinKind::Launcher, "skin_launcher"}, {SkinKind::ServerList, "skin_serverlist"}};
-    for (const auto& s : skins) {
-        cairo_surface_t* skin = makeSkin(s.kind);
-        writeBmp(skin, dir + s.name + ".bmp");
-        writePng(skin, dir + s.name + ".png");
-        cairo_surface_t* preview = makeSkinPreview(s.kind, skin, close, minimize);
-        writePng(preview, dir + s.name + "_window.png");
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        writeBmp(skins[i], dir + kinds[i].name + ".bmp");
+        writePng(skins[i], dir + kinds[i].name + ".png");
+        cairo_surface_t* preview = makeSkinPreview(kinds[i].kind, skins[i], close, minimize);
+        writePng(preview, dir + kinds[i].name + "_window.png");
         cairo_surface_destroy(preview);
-        cairo_surface_destroy(skin);
+        cairo_surface_destroy(skins[i]);
     }
 
     std::vector<cairo_surface_t*> icons = {makeIcon(16), makeIcon(32), makeIcon(48)};
