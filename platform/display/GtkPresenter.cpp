@@ -530,12 +530,14 @@ void GtkPresenter::PlaceForeignViews()
         TopLevel* window = Find(view->topLevel);
         if (!window)
             continue;
-        std::optional<Rect> rect = view->placement ? view->placement() : std::nullopt;
+        const std::optional<ForeignPlace> place = view->placement ? view->placement() : std::nullopt;
+        std::optional<Rect> rect;
         std::optional<Rect> clip;
-        if (rect) {
-            const Rect bounds{0, 0, window->rect.Width(), window->rect.Height()};
-            const Rect cut{std::max(rect->left, bounds.left), std::max(rect->top, bounds.top),
-                           std::min(rect->right, bounds.right), std::min(rect->bottom, bounds.bottom)};
+        if (place) {
+            rect = place->view;
+            const Rect& shown = place->visible;
+            const Rect cut{std::max(shown.left, 0), std::max(shown.top, 0), std::min(shown.right, window->rect.Width()),
+                           std::min(shown.bottom, window->rect.Height())};
             if (cut.Width() > 0 && cut.Height() > 0)
                 clip = cut;
         }

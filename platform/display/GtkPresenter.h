@@ -30,8 +30,14 @@ typedef struct _GtkWidget GtkWidget;
 namespace display {
 
 // Where a foreign view belongs in its top-level window, in window
-// coordinates; nullopt while it is not to be shown.
-using ForeignPlacement = std::function<std::optional<Rect>()>;
+// coordinates: its whole rectangle, and the part of it that shows once the
+// windows it lies in have cut it to their client areas.
+struct ForeignPlace {
+    Rect view;
+    Rect visible;
+};
+// nullopt while the view is not to be shown.
+using ForeignPlacement = std::function<std::optional<ForeignPlace>()>;
 
 class GtkPresenter final : public Presenter {
 public:

@@ -56,7 +56,7 @@ private:
     WebKitEngine(display::GtkPresenter& presenter, EngineHost& host) : m_presenter(presenter), m_host(host) {}
 
     [[nodiscard]] bool Build(HWND view);
-    std::optional<display::Rect> Placement() const;
+    std::optional<display::ForeignPlace> Placement() const;
     void SetUpDocument();
     void WindowGone();
     void OnMessage(const std::string& message);
@@ -176,15 +176,32 @@ void WebKitEngine::WindowGone()
         m_page->Detach();
 }
 
-std::optional<display::Rect> WebKitEngine::Placement() const
+// A child window shows only inside the client area of each window above it:
+// the launcher's views are made larger than their windows on purpose, and
+// what reaches past a window's client area must not cover its frame.
+std::optional<display::ForeignPlace> WebKitEngine::Placement() const
 {
     if (!m_hwnd || !IsWindowVisible(m_hwnd))
         return std::nullopt;
+    const HWND root = GetAncestor(m_hwnd, GA_ROOT);
     RECT inner{};
     RECT top{};
-    if (!GetWindowRect(m_hwnd, &inner) || !GetWindowRect(GetAncestor(m_hwnd, GA_ROOT), &top))
+    if (!GetWindowRect(m_hwnd, &inner) || !GetWindowRect(root, &top))
         return std::nullopt;
-    return display::Rect{inner.left - top.left, inner.top - top.top, inner.right - top.left, inner.bottom - top.top};
+    RECT visible = inner;
+    for (HWND above = GetAncestor(m_hwnd, GA_PARENT); above; above = GetAncestor(above, GA_PARENT)) {
+        RECT client{};
+        GetClientRect(above, &client);
+        MapWindowPoints(above, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        if (!IntersectRect(&visible, &visible, &client))
+            return std::nullopt;
+        if (above == root)
+            break;
+    }
+    auto local = [&top](const RECT& r) {
+        return display::Rect{r.left - top.left, r.top - top.top, r.right - top.left, r.bottom - top.top};
+    };
+    return display::ForeignPlace{local(inner), local(visible)};
 }
 
 void WebKitEngine::SetUpDocument()

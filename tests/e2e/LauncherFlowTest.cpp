@@ -114,7 +114,15 @@ TEST_F(LauncherFlow, StartPageServerListGameReloadAndBack)
     std::optional<WindowGeometry> game;
     ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
     PauseForPaint();
-    m_desktop.Screenshot("03-game");
+    const std::string inGame = m_desktop.Screenshot("03-game");
+    // The game's browser is larger than the window's client area; the part
+    // beyond it is cut off there and leaves the frame on every side.
+    const auto frame = m_desktop.PixelAt(inGame, game->x + 1, game->y + game->height / 2);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(m_desktop.PixelAt(inGame, game->x + game->width - 2, game->y + game->height / 2), frame)
+        << "the page covers the right frame edge";
+    EXPECT_EQ(m_desktop.PixelAt(inGame, game->x + game->width / 2, game->y + game->height - 2), frame)
+        << "the page covers the bottom frame edge";
     EXPECT_EQ(m_desktop.CountRequests(kGameTarget), 1)
         << "the server list's own navigation to the game must not reach the server";
 
