@@ -632,7 +632,19 @@ gboolean GtkPresenter::Signals::OnWindowState(GtkWidget*, GdkEventWindowState* e
 {
     auto* window = static_cast<TopLevel*>(data);
     GtkPresenter* self = window->presenter;
-    if (!(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) || !self->m_sink)
+    if (!self->m_sink)
+        return FALSE;
+    // The window system never asks the window manager to maximize: a window
+    // it maximizes gets the work area as its rectangle. A maximized state is
+    // the manager's own doing, undone here and passed on as the user's wish.
+    if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) && (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED)) {
+        const WindowId id = window->id;
+        gtk_window_unmaximize(GTK_WINDOW(window->window));
+        self->m_sink->UserMaximizedWindow(id);
+        if (self->Find(id) != window)
+            return FALSE;
+    }
+    if (!(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED))
         return FALSE;
     const bool iconified = event->new_window_state & GDK_WINDOW_STATE_ICONIFIED;
     // States the window system asked for arrive here too; only changes it

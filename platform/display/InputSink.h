@@ -40,6 +40,10 @@ public:
     virtual void UserMovedWindow(WindowId id, Point topLeft) = 0;
     virtual void UserResizedWindow(WindowId id, const Rect& screenRect) = 0;
     virtual void UserMinimizedWindow(WindowId id) = 0;
+    // The window manager maximized the window on its own (a key or a snap
+    // of its own); the presenter has undone that, and the window system
+    // maximizes the window itself if the window can be maximized.
+    virtual void UserMaximizedWindow(WindowId id) = 0;
     virtual void UserRestoredWindow(WindowId id) = 0;
     virtual void UserClosedWindow(WindowId id) = 0;        // posts WM_SYSCOMMAND SC_CLOSE
     virtual void UserActivatedWindow(WindowId id) = 0;

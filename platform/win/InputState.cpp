@@ -543,6 +543,16 @@ void WindowSystemState::UserMinimizedWindow(display::WindowId id)
     }
 }
 
+// As the system menu's Maximize would, which a window without a maximize
+// box does not offer.
+void WindowSystemState::UserMaximizedWindow(display::WindowId id)
+{
+    HWND h = FromId(id);
+    if (h && (GetWindowLongPtrW(h, GWL_STYLE) & WS_MAXIMIZEBOX) && !IsZoomed(h)) {
+        SendMessageW(h, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    }
+}
+
 void WindowSystemState::UserRestoredWindow(display::WindowId id)
 {
     if (HWND h = FromId(id)) {

@@ -123,6 +123,7 @@ public:
     void UserMovedWindow(display::WindowId id, display::Point topLeft) override;
     void UserResizedWindow(display::WindowId id, const display::Rect& screenRect) override;
     void UserMinimizedWindow(display::WindowId id) override;
+    void UserMaximizedWindow(display::WindowId id) override;
     void UserRestoredWindow(display::WindowId id) override;
     void UserClosedWindow(display::WindowId id) override;
     void UserActivatedWindow(display::WindowId id) override;

@@ -197,6 +197,11 @@ void Desktop::Activate(const std::string& windowId) const
     Run({"xdotool", "windowactivate", windowId});
 }
 
+void Desktop::Maximize(const std::string& windowId) const
+{
+    Run({"wmctrl", "-i", "-r", windowId, "-b", "add,maximized_vert,maximized_horz"});
+}
+
 void Desktop::Close(const std::string& windowId) const
 {
     Run({"wmctrl", "-i", "-c", windowId});

@@ -83,6 +83,8 @@ public:
     void Minimize(const std::string& windowId) const;
     void Activate(const std::string& windowId) const;
     void Close(const std::string& windowId) const;
+    // The window manager's own maximize, as a key of the manager would ask.
+    void Maximize(const std::string& windowId) const;
     // Ids of the windows the window manager manages, mapped or iconified
     // (a hidden window has none); with VisibleWindows this tells a
     // minimized window from a hidden one.

@@ -211,4 +211,48 @@ TEST_F(UnderWindowManager, GameWindowMovesByItsCaptionAndClosingTheServerListLea
     m_desktop.Screenshot("04-server-list-restored");
 }
 
+// The window manager's maximize is passed to the window system: the game
+// window fills the screen with its page and frame, a skinned window without
+// a maximize box keeps its size and place.
+TEST_F(UnderWindowManager, MaximizingThroughTheWindowManagerIsTheWindowSystems)
+{
+    const WindowGeometry main = StartPageShown();
+    ASSERT_FALSE(HasFatalFailure());
+    m_desktop.Maximize(main.id);
+    ShownWithPageAt(main.id, main.x, main.y, "01-main-asked-to-maximize");
+    const auto kept = Visible(m_desktop, main.id);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->width, 800);
+    EXPECT_EQ(kept->height, 510);
+
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY, [&] {
+        return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
+    }));
+    std::optional<WindowGeometry> list;
+    ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value() && list->id != main.id; }));
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
+    ASSERT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kFirstServerY, [&] {
+        return m_desktop.CountRequests("/game/play.html") >= 1;
+    }));
+    std::optional<WindowGeometry> game;
+    ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
+    PauseForPaint();
+
+    m_desktop.Maximize(game->id);
+    std::optional<WindowGeometry> big;
+    EXPECT_TRUE(Eventually([&] {
+        big = Visible(m_desktop, game->id);
+        return big && big->x == 0 && big->y == 0 && big->width == 1280 && big->height == 1024;
+    })) << "the game window is not maximized over the screen";
+    PauseForPaint();
+    const std::string png = m_desktop.Screenshot("02-game-maximized");
+    // The frame edges of the window system's maximized window, and its page
+    // across the whole client area.
+    const auto frame = m_desktop.PixelAt(png, 1, 512);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(m_desktop.PixelAt(png, 1278, 512), frame) << "no frame at the screen's right edge";
+    EXPECT_EQ(m_desktop.PixelAt(png, 640, 1022), frame) << "no frame at the screen's bottom edge";
+    EXPECT_NE(m_desktop.PixelAt(png, 1200, 1000), "srgb(0,0,0)") << "the page does not reach the corner";
+}
+
 }  // namespace
