@@ -219,11 +219,15 @@ TEST_F(UnderWindowManager, MaximizingThroughTheWindowManagerIsTheWindowSystems)
     const WindowGeometry main = StartPageShown();
     ASSERT_FALSE(HasFatalFailure());
     m_desktop.Maximize(main.id);
+    // The manager's maximize comes and is undone within a moment.
+    PauseForPaint();
+    std::optional<WindowGeometry> kept;
+    EXPECT_TRUE(Eventually([&] {
+        kept = Visible(m_desktop, main.id);
+        return kept && kept->x == main.x && kept->y == main.y && kept->width == 800 && kept->height == 510;
+    })) << "the main window left its size or place: " << (kept ? kept->width : -1) << " x "
+        << (kept ? kept->height : -1);
     ShownWithPageAt(main.id, main.x, main.y, "01-main-asked-to-maximize");
-    const auto kept = Visible(m_desktop, main.id);
-    ASSERT_TRUE(kept.has_value());
-    EXPECT_EQ(kept->width, 800);
-    EXPECT_EQ(kept->height, 510);
 
     ASSERT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY, [&] {
         return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
