@@ -2,11 +2,14 @@
 
 #include "tests/support/ChildProcesses.h"
 
+#include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 
 namespace e2e {
@@ -244,6 +247,28 @@ std::optional<int> Desktop::LauncherExitStatus(int tries)
 std::string Desktop::LauncherOutput() const
 {
     return ReadFile(m_workDir + "/launcher.out");
+}
+
+std::vector<std::string> Desktop::SanitizerReports() const
+{
+    std::vector<std::string> reports;
+    std::istringstream output(LauncherOutput());
+    for (std::string line; std::getline(output, line);) {
+        if (line.find("runtime error:") != std::string::npos || line.find("Sanitizer") != std::string::npos)
+            reports.push_back(line);
+    }
+    return reports;
+}
+
+void FinishTest(const Desktop& desktop)
+{
+    for (const auto& report : desktop.SanitizerReports())
+        ADD_FAILURE() << "sanitizer: " << report;
+    if (!::testing::Test::HasFailure())
+        return;
+    std::cerr << "launcher output:\n" << desktop.LauncherOutput() << "\nrequests:\n";
+    for (const auto& line : desktop.RequestLog())
+        std::cerr << "  " << line << "\n";
 }
 
 }  // namespace e2e

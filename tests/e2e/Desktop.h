@@ -97,6 +97,10 @@ public:
     // The launcher's exit status once it has ended (within the tries).
     std::optional<int> LauncherExitStatus(int tries = 100);
     std::string LauncherOutput() const;
+    // Lines of the launcher's output that a sanitizer runtime wrote (the
+    // sanitizer build): undefined behaviour is reported and the run goes
+    // on, so only its output shows it.
+    std::vector<std::string> SanitizerReports() const;
 
 private:
     // Runs a tool with the desktop's display; its standard output, or
@@ -113,5 +117,10 @@ private:
     std::optional<int> m_launcherStatus;
     std::string m_error;
 };
+
+// The end of every end-to-end test: no sanitizer report in the launcher's
+// output, and on any failure the launcher's output and the requests it made
+// printed for the reader.
+void FinishTest(const Desktop& desktop);
 
 }  // namespace e2e

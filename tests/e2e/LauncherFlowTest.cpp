@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
 #include <thread>
 
 namespace {
@@ -61,15 +60,7 @@ protected:
         ASSERT_TRUE(m_desktop.StartLauncher()) << m_desktop.Error();
     }
 
-    void TearDown() override
-    {
-        if (HasFailure())
-            std::cerr << "launcher output:\n" << m_desktop.LauncherOutput() << "\nrequests:\n";
-        if (HasFailure()) {
-            for (const auto& line : m_desktop.RequestLog())
-                std::cerr << "  " << line << "\n";
-        }
-    }
+    void TearDown() override { e2e::FinishTest(m_desktop); }
 
     // Waits for the main window and its start page.
     WindowGeometry StartPageShown()

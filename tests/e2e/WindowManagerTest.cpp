@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
 #include <thread>
 
 namespace {
@@ -78,14 +77,7 @@ protected:
         ASSERT_TRUE(m_desktop.StartLauncher()) << m_desktop.Error();
     }
 
-    void TearDown() override
-    {
-        if (!HasFailure())
-            return;
-        std::cerr << "launcher output:\n" << m_desktop.LauncherOutput() << "\nrequests:\n";
-        for (const auto& line : m_desktop.RequestLog())
-            std::cerr << "  " << line << "\n";
-    }
+    void TearDown() override { e2e::FinishTest(m_desktop); }
 
     WindowGeometry StartPageShown()
     {
