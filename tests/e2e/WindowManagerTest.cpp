@@ -87,6 +87,22 @@ protected:
         return main.value_or(WindowGeometry{});
     }
 
+    // From the start page in `main` on to the server list, and from its
+    // first server to a game window, once each has its page.
+    void OpenGame(const WindowGeometry& main, std::optional<WindowGeometry>& list, std::optional<WindowGeometry>& game)
+    {
+        ASSERT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY, [&] {
+            return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
+        }));
+        ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value() && list->id != main.id; }));
+        ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
+        ASSERT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kFirstServerY, [&] {
+            return m_desktop.CountRequests("/game/play.html") >= 1;
+        }));
+        ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
+        PauseForPaint();
+    }
+
     // Waits for the window to be on the screen at (x, y) and checks that it
     // shows its page there.
     void ShownWithPageAt(const std::string& id, int x, int y, const std::string& shot)
@@ -156,18 +172,10 @@ TEST_F(UnderWindowManager, GameWindowMovesByItsCaptionAndClosingTheServerListLea
 {
     const WindowGeometry main = StartPageShown();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY, [&] {
-        return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
-    }));
     std::optional<WindowGeometry> list;
-    ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value() && list->id != main.id; }));
-    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
-    ASSERT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kFirstServerY, [&] {
-        return m_desktop.CountRequests("/game/play.html") >= 1;
-    }));
     std::optional<WindowGeometry> game;
-    ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
-    PauseForPaint();
+    OpenGame(main, list, game);
+    ASSERT_FALSE(HasFatalFailure());
     m_desktop.Screenshot("01-game");
 
     // A caption drag is handed to the window manager; the caption's close
@@ -221,18 +229,10 @@ TEST_F(UnderWindowManager, MaximizingThroughTheWindowManagerIsTheWindowSystems)
         << (kept ? kept->height : -1);
     ShownWithPageAt(main.id, main.x, main.y, "01-main-asked-to-maximize");
 
-    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY, [&] {
-        return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
-    }));
     std::optional<WindowGeometry> list;
-    ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value() && list->id != main.id; }));
-    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
-    ASSERT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kFirstServerY, [&] {
-        return m_desktop.CountRequests("/game/play.html") >= 1;
-    }));
     std::optional<WindowGeometry> game;
-    ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
-    PauseForPaint();
+    OpenGame(main, list, game);
+    ASSERT_FALSE(HasFatalFailure());
 
     m_desktop.Maximize(game->id);
     std::optional<WindowGeometry> big;
