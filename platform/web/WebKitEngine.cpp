@@ -3,6 +3,7 @@
 #include "platform/display/GtkPresenter.h"
 #include "platform/display/GtkText.h"
 #include "platform/web/WebKitDocument.h"
+#include "platform/win/Surface.h"
 #include "platform/win/WinBase.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowSystem.h"
@@ -178,30 +179,22 @@ void WebKitEngine::WindowGone()
 
 // A child window shows only inside the client area of each window above it:
 // the launcher's views are made larger than their windows on purpose, and
-// what reaches past a window's client area must not cover its frame.
+// what reaches past a window's client area must not cover its frame. The
+// window system's surface target of the inner window gives both: its origin
+// in the top-level window and that cut (the surface is the top-level
+// window's rectangle).
 std::optional<display::ForeignPlace> WebKitEngine::Placement() const
 {
     if (!m_hwnd || !IsWindowVisible(m_hwnd))
         return std::nullopt;
-    const HWND root = GetAncestor(m_hwnd, GA_ROOT);
     RECT inner{};
-    RECT top{};
-    if (!GetWindowRect(m_hwnd, &inner) || !GetWindowRect(root, &top))
+    const auto target = win::GetWindowSurface(m_hwnd, win::SurfaceArea::Window);
+    if (!target || !GetWindowRect(m_hwnd, &inner))
         return std::nullopt;
-    RECT visible = inner;
-    for (HWND above = GetAncestor(m_hwnd, GA_PARENT); above; above = GetAncestor(above, GA_PARENT)) {
-        RECT client{};
-        GetClientRect(above, &client);
-        MapWindowPoints(above, nullptr, reinterpret_cast<POINT*>(&client), 2);
-        if (!IntersectRect(&visible, &visible, &client))
-            return std::nullopt;
-        if (above == root)
-            break;
-    }
-    auto local = [&top](const RECT& r) {
-        return display::Rect{r.left - top.left, r.top - top.top, r.right - top.left, r.bottom - top.top};
-    };
-    return display::ForeignPlace{local(inner), local(visible)};
+    const POINT o = target->origin;
+    const RECT& c = target->clip;
+    return display::ForeignPlace{{o.x, o.y, o.x + inner.right - inner.left, o.y + inner.bottom - inner.top},
+                                 {c.left, c.top, c.right, c.bottom}};
 }
 
 void WebKitEngine::SetUpDocument()
