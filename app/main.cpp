@@ -13,11 +13,11 @@
 #include <cstdio>
 
 #ifdef VARNEK_GTK_BACKEND
-#include "platform/display/GtkPresenter.h"
+#include "platform/gtk/GtkPresenter.h"
 #include "platform/web/Engine.h"
-#include "platform/web/WebKitEngine.h"
-#include "platform/win/StartupServices.h"
-#include "platform/win/WindowSystem.h"
+#include "platform/gtk/WebKitEngine.h"
+#include "platform/win/base/StartupServices.h"
+#include "platform/win/user/WindowSystem.h"
 #endif
 
 int main(int argc, char** argv)

@@ -5,7 +5,7 @@
 // united into an accumulated one, as a skinned window's shape is built.
 // BitBlt: an 800 x 510 picture copied from a 24-bit section into a 32-bit
 // DIB section, as the shape builder and the skin painter do.
-#include "platform/win/Bitmap.h"
+#include "platform/win/gdi/Bitmap.h"
 #include "platform/win/Windows.h"
 
 #include <benchmark/benchmark.h>

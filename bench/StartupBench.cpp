@@ -13,7 +13,7 @@
 #include "app/VARNEKApp.h"
 #include "app/VARNEKDlg.h"
 #include "platform/afx/AfxGlobals.h"
-#include "platform/win/GdiObserver.h"
+#include "platform/win/base/GdiObserver.h"
 #include "res/resource.h"
 #include "skin/SkinRegion.h"
 #include "tests/support/HeadlessWorld.h"

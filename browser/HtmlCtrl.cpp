@@ -1,7 +1,7 @@
 #include "browser/HtmlCtrl.h"
 
 #include "platform/web/OleAuto.h"
-#include "platform/win/WinBase.h"
+#include "platform/win/base/WinBase.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 #
 # One library per layer folder: every .cpp of the folder (files matching
 # EXCLUDE left out, for the optional backends), public include root at the
-# repository top so that includes read "platform/win/WinUser.h".
+# repository top so that includes read "platform/win/user/WinUser.h".
 function(varnek_layer target)
   cmake_parse_arguments(L "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

@@ -2,8 +2,8 @@
 
 #include "platform/afx/AppSlot.h"
 #include "platform/afx/WinApp.h"
-#include "platform/win/WinBase.h"
-#include "platform/win/WindowSystem.h"
+#include "platform/win/base/WinBase.h"
+#include "platform/win/user/WindowSystem.h"
 
 namespace afx {
 

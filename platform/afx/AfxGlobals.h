@@ -1,7 +1,7 @@
 // The framework's global services.
 #pragma once
 
-#include "platform/win/WinDef.h"
+#include "platform/win/base/WinDef.h"
 
 class CWinApp;
 class CWnd;

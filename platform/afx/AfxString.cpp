@@ -1,7 +1,7 @@
 #include "platform/afx/AfxString.h"
 
 #include "platform/afx/AfxGlobals.h"
-#include "platform/win/WinBase.h"
+#include "platform/win/base/WinBase.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // it converts to LPCTSTR so it can be handed to Win32-shaped calls directly.
 #pragma once
 
-#include "platform/win/WinDef.h"
+#include "platform/win/base/WinDef.h"
 
 #include <string>
 

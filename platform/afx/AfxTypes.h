@@ -3,7 +3,7 @@
 // the Win32 one, so a CRect* is a valid LPRECT.
 #pragma once
 
-#include "platform/win/WinDef.h"
+#include "platform/win/base/WinDef.h"
 
 class CSize : public SIZE {
 public:

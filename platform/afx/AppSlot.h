@@ -1,7 +1,7 @@
 // Framework-wide state outside the per-thread maps.
 #pragma once
 
-#include "platform/win/WinDef.h"
+#include "platform/win/base/WinDef.h"
 
 #include <string>
 #include <string_view>

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "platform/afx/RuntimeClass.h"
-#include "platform/win/WinGdi.h"
-#include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
+#include "platform/win/user/WinUser.h"
 
 class CWnd;
 

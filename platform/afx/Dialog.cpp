@@ -4,8 +4,8 @@
 #include "platform/afx/Dc.h"
 #include "platform/afx/ThreadState.h"
 #include "platform/afx/WinApp.h"
-#include "platform/win/DialogManager.h"
-#include "platform/win/WinBase.h"
+#include "platform/win/user/DialogManager.h"
+#include "platform/win/base/WinBase.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/afx/RuntimeClass.h"
-#include "platform/win/WinUser.h"
+#include "platform/win/user/WinUser.h"
 
 class CMenu : public CObject {
     DECLARE_DYNAMIC(CMenu)

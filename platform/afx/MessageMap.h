@@ -16,7 +16,7 @@
 //   END_MESSAGE_MAP()
 #pragma once
 
-#include "platform/win/WinUser.h"
+#include "platform/win/user/WinUser.h"
 
 #include <span>
 

@@ -5,7 +5,7 @@
 // rooted at CObject's, whose base is null.
 #pragma once
 
-#include "platform/win/WinDef.h"
+#include "platform/win/base/WinDef.h"
 
 class CObject;
 

@@ -10,7 +10,7 @@
 
 #include "platform/afx/Menu.h"
 #include "platform/afx/Wnd.h"
-#include "platform/win/WinUser.h"
+#include "platform/win/user/WinUser.h"
 
 #include <memory>
 #include <unordered_map>

@@ -2,7 +2,7 @@
 
 #include "platform/afx/AfxGlobals.h"
 #include "platform/afx/AppSlot.h"
-#include "platform/win/WinBase.h"
+#include "platform/win/base/WinBase.h"
 
 #include <cassert>
 #include <cstdio>

@@ -21,7 +21,7 @@
 #include "platform/afx/AfxString.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CmdTarget.h"
-#include "platform/win/WinUser.h"
+#include "platform/win/user/WinUser.h"
 
 class CMenu;
 class CDC;

@@ -7,7 +7,7 @@
 // have, so a caller can tell "not an HTML document" from a failure.
 #pragma once
 
-#include "platform/win/WinDef.h"
+#include "platform/win/base/WinDef.h"
 
 typedef GUID IID;
 typedef const IID& REFIID;

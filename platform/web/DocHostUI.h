@@ -2,7 +2,7 @@
 // it sets up a document.
 #pragma once
 
-#include "platform/win/WinDef.h"
+#include "platform/win/base/WinDef.h"
 
 #define DOCHOSTUIFLAG_DIALOG 0x00000001
 #define DOCHOSTUIFLAG_DISABLE_HELP_MENU 0x00000002

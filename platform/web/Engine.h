@@ -25,7 +25,7 @@
 
 #include "platform/web/Com.h"
 #include "platform/web/DocHostUI.h"
-#include "platform/win/WinDef.h"
+#include "platform/win/base/WinDef.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 // is the empty string.
 #pragma once
 
-#include "platform/win/WinDef.h"
+#include "platform/win/base/WinDef.h"
 
 // A new BSTR holding the text up to its terminator; null when psz is null or
 // memory is short.

@@ -2,9 +2,9 @@
 
 #include "platform/web/MsHtml.h"
 #include "platform/web/OleAuto.h"
-#include "platform/win/WinBase.h"
-#include "platform/win/WinGdi.h"
-#include "platform/win/WinUser.h"
+#include "platform/win/base/WinBase.h"
+#include "platform/win/gdi/WinGdi.h"
+#include "platform/win/user/WinUser.h"
 
 #include <algorithm>
 #include <cassert>

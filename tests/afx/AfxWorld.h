@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/afx/Afx.h"
-#include "platform/win/ResourceModule.h"
+#include "platform/win/base/ResourceModule.h"
 #include "tests/dialog/DialogBuilder.h"
 #include "tests/res/ResBuilder.h"
 #include "tests/support/HeadlessWorld.h"

@@ -3,7 +3,7 @@
 // first that consumes it ends its way, else it is dispatched.
 #include "tests/afx/AfxWorld.h"
 
-#include "platform/win/WindowSystem.h"
+#include "platform/win/user/WindowSystem.h"
 
 namespace {
 

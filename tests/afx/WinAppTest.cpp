@@ -2,7 +2,7 @@
 // restart registration, and the start-up result.
 #include "tests/afx/AfxWorld.h"
 
-#include "platform/win/StartupServices.h"
+#include "platform/win/base/StartupServices.h"
 
 #include <regex>
 

@@ -2,7 +2,7 @@
 // keys, the reload through the owner and closing by the user.
 #include "tests/app/LauncherWorld.h"
 
-#include "platform/win/WindowSystem.h"
+#include "platform/win/user/WindowSystem.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // dialog keys it refuses.
 #include "tests/app/LauncherWorld.h"
 
-#include "platform/win/WindowSystem.h"
+#include "platform/win/user/WindowSystem.h"
 
 #include <cstdlib>
 #include <string>

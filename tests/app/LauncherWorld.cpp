@@ -1,6 +1,6 @@
 #include "tests/app/LauncherWorld.h"
 
-#include "platform/win/WindowSystem.h"
+#include "platform/win/user/WindowSystem.h"
 
 namespace apptest {
 

@@ -3,7 +3,7 @@
 // script plays the user and the operator's pages.
 #include "tests/app/LauncherWorld.h"
 
-#include "platform/win/StartupServices.h"
+#include "platform/win/base/StartupServices.h"
 
 #include <cstdlib>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "tests/app/LauncherWorld.h"
 
 #include "platform/afx/MessageMap.h"
-#include "platform/win/WindowSystem.h"
+#include "platform/win/user/WindowSystem.h"
 
 #include <string>
 #include <vector>

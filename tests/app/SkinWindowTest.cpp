@@ -4,8 +4,8 @@
 #include "tests/app/LauncherWorld.h"
 
 #include "platform/afx/MessageMap.h"
-#include "platform/win/GdiObserver.h"
-#include "platform/win/WindowSystem.h"
+#include "platform/win/base/GdiObserver.h"
+#include "platform/win/user/WindowSystem.h"
 #include "skin/NoBorderDlg.h"
 #include "skin/SkinPaint.h"
 

@@ -4,7 +4,7 @@
 // minimize and restore.
 #include "tests/app/LauncherWorld.h"
 
-#include "platform/win/WindowSystem.h"
+#include "platform/win/user/WindowSystem.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "tests/browser/BrowserFixture.h"
 
 #include "platform/web/OleAuto.h"
-#include "platform/win/AllocationFaults.h"
-#include "platform/win/GdiObserver.h"
+#include "platform/win/base/AllocationFaults.h"
+#include "platform/win/base/GdiObserver.h"
 
 #include <algorithm>
 #include <string>

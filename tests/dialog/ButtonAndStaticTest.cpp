@@ -3,7 +3,7 @@
 // through statics.
 #include "tests/dialog/DialogFixture.h"
 
-#include "platform/win/GdiObserver.h"
+#include "platform/win/base/GdiObserver.h"
 
 namespace dlgtest {
 namespace {

@@ -2,7 +2,7 @@
 // its dialog in a few lines.
 #pragma once
 
-#include "platform/win/WinUser.h"
+#include "platform/win/user/WinUser.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // answer a message itself.
 #pragma once
 
-#include "platform/win/DialogManager.h"
+#include "platform/win/user/DialogManager.h"
 #include "platform/win/Windows.h"
 #include "tests/dialog/DialogBuilder.h"
 #include "tests/support/HeadlessWorld.h"

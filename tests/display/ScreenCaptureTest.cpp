@@ -1,8 +1,8 @@
 #include "platform/display/HeadlessPresenter.h"
-#include "platform/win/Metrics.h"
-#include "platform/win/WinGdi.h"
-#include "platform/win/WinUser.h"
-#include "platform/win/WindowSystem.h"
+#include "platform/win/user/Metrics.h"
+#include "platform/win/gdi/WinGdi.h"
+#include "platform/win/user/WinUser.h"
+#include "platform/win/user/WindowSystem.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>

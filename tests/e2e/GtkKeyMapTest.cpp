@@ -1,4 +1,4 @@
-#include "platform/display/GtkKeyMap.h"
+#include "platform/gtk/GtkKeyMap.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/display/GtkText.h"
+#include "platform/gtk/GtkText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/web/WebKitDocument.h"
+#include "platform/gtk/WebKitDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "GdiTestSupport.h"
-#include "platform/win/Bitmap.h"
-#include "platform/win/DeviceContext.h"
+#include "platform/win/gdi/Bitmap.h"
+#include "platform/win/gdi/DeviceContext.h"
 
 #include <gtest/gtest.h>
 

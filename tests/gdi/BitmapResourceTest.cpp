@@ -1,5 +1,5 @@
 #include "GdiTestSupport.h"
-#include "platform/win/Bitmap.h"
+#include "platform/win/gdi/Bitmap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "GdiTestSupport.h"
-#include "platform/win/Bitmap.h"
-#include "platform/win/ControlFaces.h"
+#include "platform/win/gdi/Bitmap.h"
+#include "platform/win/user/ControlFaces.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "GdiTestSupport.h"
-#include "platform/win/DeviceContext.h"
+#include "platform/win/gdi/DeviceContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Small builders shared by the GDI tests.
 #pragma once
 
-#include "platform/win/AllocationFaults.h"
-#include "platform/win/GdiObserver.h"
+#include "platform/win/base/AllocationFaults.h"
+#include "platform/win/base/GdiObserver.h"
 #include "platform/win/Windows.h"
 
 #include <gtest/gtest.h>

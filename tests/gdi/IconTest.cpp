@@ -1,6 +1,6 @@
 #include "GdiTestSupport.h"
-#include "platform/win/Icon.h"
-#include "platform/win/ResourceModule.h"
+#include "platform/win/gdi/Icon.h"
+#include "platform/win/base/ResourceModule.h"
 #include "tests/res/ResBuilder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "GdiTestSupport.h"
-#include "platform/win/Region.h"
+#include "platform/win/gdi/Region.h"
 
 #include <gtest/gtest.h>
 

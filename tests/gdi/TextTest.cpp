@@ -1,5 +1,5 @@
 #include "GdiTestSupport.h"
-#include "platform/win/Text.h"
+#include "platform/win/gdi/Text.h"
 
 #include <gtest/gtest.h>
 

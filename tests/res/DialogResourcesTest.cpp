@@ -1,7 +1,7 @@
 // The compiled dialog templates, read back through the resource index and
 // the template parser.
-#include "platform/win/DialogTemplate.h"
-#include "platform/win/WinUser.h"
+#include "platform/win/user/DialogTemplate.h"
+#include "platform/win/user/WinUser.h"
 #include "res/resource.h"
 #include "tests/res/ResourceBytes.h"
 

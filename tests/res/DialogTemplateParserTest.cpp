@@ -1,6 +1,6 @@
-#include "platform/win/DialogTemplate.h"
+#include "platform/win/user/DialogTemplate.h"
 
-#include "platform/win/WinUser.h"
+#include "platform/win/user/WinUser.h"
 #include "tests/res/TemplateBuilder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The compiled bitmaps and icon: their headers and layout, and the pixel
 // rules the skinned windows rely on.
-#include "platform/win/WinGdi.h"
+#include "platform/win/gdi/WinGdi.h"
 #include "res/resource.h"
 #include "tests/res/ResourceBytes.h"
 

@@ -2,7 +2,7 @@
 // tests.
 #pragma once
 
-#include "platform/win/WinBase.h"
+#include "platform/win/base/WinBase.h"
 
 #include <cstring>
 #include <span>

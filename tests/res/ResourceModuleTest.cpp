@@ -1,6 +1,6 @@
-#include "platform/win/ResourceModule.h"
+#include "platform/win/base/ResourceModule.h"
 
-#include "platform/win/WinBase.h"
+#include "platform/win/base/WinBase.h"
 #include "tests/res/ResBuilder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The executable's resource set as a whole: which resources exist in which
 // language, the About string, the version block and the manifest.
-#include "platform/win/ByteReader.h"
-#include "platform/win/WinBase.h"
+#include "platform/win/base/ByteReader.h"
+#include "platform/win/base/WinBase.h"
 #include "res/resource.h"
 #include "tests/res/ResourceBytes.h"
 

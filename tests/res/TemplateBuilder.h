@@ -2,7 +2,7 @@
 // test shows the layout it feeds in.
 #pragma once
 
-#include "platform/win/WinDef.h"
+#include "platform/win/base/WinDef.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // the bitmap resources' own bytes.
 #include "skin/SkinRegion.h"
 
-#include "platform/win/GdiObserver.h"
+#include "platform/win/base/GdiObserver.h"
 #include "res/resource.h"
 #include "tests/skin/SkinTestSupport.h"
 

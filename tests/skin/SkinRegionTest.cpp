@@ -3,8 +3,8 @@
 // release of everything it made on every path.
 #include "skin/SkinRegion.h"
 
-#include "platform/win/AllocationFaults.h"
-#include "platform/win/GdiObserver.h"
+#include "platform/win/base/AllocationFaults.h"
+#include "platform/win/base/GdiObserver.h"
 #include "tests/skin/SkinTestSupport.h"
 
 #include <gtest/gtest.h>

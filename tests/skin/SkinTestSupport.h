@@ -2,7 +2,7 @@
 // sees the calls of the build and nothing else.
 #pragma once
 
-#include "platform/win/GdiObserver.h"
+#include "platform/win/base/GdiObserver.h"
 #include "skin/SkinRegion.h"
 
 namespace skintest {

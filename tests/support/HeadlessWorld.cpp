@@ -1,7 +1,7 @@
 #include "tests/support/HeadlessWorld.h"
 
-#include "platform/win/WinUser.h"
-#include "platform/win/WindowSystem.h"
+#include "platform/win/user/WinUser.h"
+#include "platform/win/user/WindowSystem.h"
 
 namespace test {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/display/HeadlessPresenter.h"
-#include "platform/win/WinDef.h"
+#include "platform/win/base/WinDef.h"
 
 #include <functional>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "platform/web/MsHtml.h"
 #include "platform/web/OleAuto.h"
 #include "platform/web/ScriptedEngine.h"
-#include "platform/win/GdiObserver.h"
+#include "platform/win/base/GdiObserver.h"
 #include "platform/win/Windows.h"
 #include "tests/support/HeadlessWorld.h"
 

@@ -1,6 +1,6 @@
-#include "platform/win/WinGdi.h"
-#include "platform/win/WinUser.h"
-#include "platform/win/WindowSystem.h"
+#include "platform/win/gdi/WinGdi.h"
+#include "platform/win/user/WinUser.h"
+#include "platform/win/user/WindowSystem.h"
 #include "tests/win/WinTestSupport.h"
 
 #include <gtest/gtest.h>

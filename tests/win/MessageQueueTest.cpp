@@ -1,4 +1,4 @@
-#include "platform/win/WinUser.h"
+#include "platform/win/user/WinUser.h"
 #include "tests/win/WinTestSupport.h"
 
 #include <gtest/gtest.h>

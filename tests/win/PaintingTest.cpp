@@ -1,8 +1,8 @@
 // When the window system erases (at exposure, or in BeginPaint after an
 // explicit invalidation with erase) and which windows an invalidation
 // reaches.
-#include "platform/win/WinGdi.h"
-#include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
+#include "platform/win/user/WinUser.h"
 #include "tests/win/WinTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // test installs a handler that answers first.
 #pragma once
 
-#include "platform/win/WinUser.h"
+#include "platform/win/user/WinUser.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>

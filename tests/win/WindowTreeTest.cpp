@@ -1,5 +1,5 @@
-#include "platform/win/WinUser.h"
-#include "platform/win/WindowSystem.h"
+#include "platform/win/user/WinUser.h"
+#include "platform/win/user/WindowSystem.h"
 #include "tests/win/WinTestSupport.h"
 
 #include <gtest/gtest.h>

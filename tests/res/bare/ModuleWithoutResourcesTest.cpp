@@ -1,6 +1,6 @@
 // A binary that does not link varnek_resources: its module exists and every
 // look-up in it fails cleanly.
-#include "platform/win/WinBase.h"
+#include "platform/win/base/WinBase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,731 @@
+#include "platform/gtk/GtkPresenter.h"
+
+#include "platform/gtk/GtkKeyMap.h"
+#include "platform/gtk/GtkText.h"
+#include "platform/gtk/GtkX11.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+
+namespace display {
+
+struct GtkPresenter::TopLevel {
+    GtkPresenter* presenter = nullptr;
+    WindowId id = 0;
+    GtkWidget* window = nullptr;
+    GtkWidget* overlay = nullptr;
+    GtkWidget* canvas = nullptr;
+    Rect rect{};
+    ShowState state = ShowState::Hidden;
+    PixelView pixels{};
+    cairo_surface_t* image = nullptr; // over `pixels`, never owning them
+    // A pending idle source that hands `rect` to GTK, 0 for none.
+    guint geometrySource = 0;
+    // A pending idle source that hides the window, 0 for none.
+    guint hideSource = 0;
+};
+
+struct GtkPresenter::ForeignView {
+    GtkPresenter* presenter = nullptr;
+    GtkWidget* widget = nullptr;
+    // A layout with a window of its own between the overlay and the view:
+    // it is cut to the top-level window, while the view inside keeps the
+    // size it was given, so a page wider or taller than its window is laid
+    // out at its own size and clipped, not shrunk.
+    GtkWidget* clip = nullptr;
+    WindowId topLevel = 0;
+    WindowId child = 0;
+    ForeignPlacement placement;
+    std::optional<Rect> rect;     // where the view goes, window coordinates
+    std::optional<Rect> clipRect; // the part of it inside the window
+    // Whether the filter consumed the last press of each button, so the
+    // double-click event GDK adds after a press goes the same way.
+    bool pressConsumed[4] = {};
+    // Set while filtering when the input reached the child window.
+    bool delivered = false;
+};
+
+struct GtkPresenter::Signals {
+    static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data);
+    static gboolean OnButton(GtkWidget* widget, GdkEventButton* event, gpointer data);
+    static gboolean OnMotion(GtkWidget* widget, GdkEventMotion* event, gpointer data);
+    static gboolean OnKey(GtkWidget* widget, GdkEventKey* event, gpointer data);
+    static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer data);
+    static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer data);
+    static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data);
+    static gboolean OnFocusIn(GtkWidget* widget, GdkEventFocus* event, gpointer data);
+    static gboolean OnMap(GtkWidget* widget, GdkEvent* event, gpointer data);
+    static gboolean OnChildPosition(GtkOverlay* overlay, GtkWidget* child, GdkRectangle* allocation, gpointer data);
+    static gboolean OnForeignButton(GtkWidget* widget, GdkEventButton* event, gpointer data);
+};
+
+namespace {
+
+Point ScreenPoint(double x, double y)
+{
+    return {static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
+}
+
+MouseButton ButtonOf(guint button)
+{
+    switch (button) {
+    case 1: return MouseButton::Left;
+    case 2: return MouseButton::Middle;
+    case 3: return MouseButton::Right;
+    default: return MouseButton::None;
+    }
+}
+
+Rect RectOf(const GdkRectangle& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+
+GdkMonitor* PrimaryMonitor()
+{
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    return monitor ? monitor : gdk_display_get_monitor(display, 0);
+}
+
+// The key code of an event taken from its hardware key with no modifier
+// but Num Lock, so the code does not change with Shift or Ctrl while the
+// keypad still tells digits from navigation keys.
+int VirtualKeyOf(GtkWidget* widget, const GdkEventKey* event)
+{
+    GdkKeymap* keymap = gdk_keymap_get_for_display(gtk_widget_get_display(widget));
+    guint base = 0;
+    const auto state = static_cast<GdkModifierType>(event->state & GDK_MOD2_MASK);
+    if (!gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode, state, event->group, &base, nullptr,
+                                             nullptr, nullptr))
+        base = event->keyval;
+    return VirtualKeyFromKeyval(base);
+}
+
+}  // namespace
+
+std::unique_ptr<GtkPresenter> GtkPresenter::Create()
+{
+    PrepareXlibThreads();
+    if (!gtk_init_check(nullptr, nullptr))
+        return nullptr;
+    return std::unique_ptr<GtkPresenter>(new GtkPresenter());
+}
+
+GtkPresenter::~GtkPresenter()
+{
+    while (!m_foreign.empty())
+        RemoveForeignView(m_foreign.begin()->first);
+    while (!m_windows.empty())
+        WindowDestroyed(m_windows.begin()->first);
+}
+
+GtkPresenter::TopLevel* GtkPresenter::Find(WindowId id)
+{
+    const auto it = m_windows.find(id);
+    return it == m_windows.end() ? nullptr : it->second.get();
+}
+
+GtkPresenter::ForeignView* GtkPresenter::FindForeign(GtkWidget* widget)
+{
+    for (; widget; widget = gtk_widget_get_parent(widget)) {
+        const auto it = m_foreign.find(widget);
+        if (it != m_foreign.end())
+            return it->second.get();
+    }
+    return nullptr;
+}
+
+Rect GtkPresenter::ScreenRect() const
+{
+    GdkRectangle r{};
+    gdk_monitor_get_geometry(PrimaryMonitor(), &r);
+    return RectOf(r);
+}
+
+Rect GtkPresenter::WorkArea() const
+{
+    GdkRectangle r{};
+    gdk_monitor_get_workarea(PrimaryMonitor(), &r);
+    return RectOf(r);
+}
+
+std::uint32_t GtkPresenter::Now() const
+{
+    return static_cast<std::uint32_t>(g_get_monotonic_time() / 1000);
+}
+
+void GtkPresenter::WindowCreated(WindowId id, WindowId)
+{
+    assert(!Find(id));
+    auto window = std::make_unique<TopLevel>();
+    window->presenter = this;
+    window->id = id;
+    window->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_decorated(GTK_WINDOW(window->window), FALSE);
+    gtk_window_set_resizable(GTK_WINDOW(window->window), TRUE);
+    gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window->window), TRUE);
+    gtk_window_set_title(GTK_WINDOW(window->window), "");
+    gtk_widget_set_app_paintable(window->window, TRUE);
+    window->overlay = gtk_overlay_new();
+    window->canvas = gtk_drawing_area_new();
+    gtk_widget_add_events(window->canvas, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
+    gtk_container_add(GTK_CONTAINER(window->overlay), window->canvas);
+    gtk_container_add(GTK_CONTAINER(window->window), window->overlay);
+    gtk_widget_show(window->canvas);
+    gtk_widget_show(window->overlay);
+
+    TopLevel* data = window.get();
+    g_signal_connect(window->canvas, "draw", G_CALLBACK(Signals::OnDraw), data);
+    g_signal_connect(window->canvas, "button-press-event", G_CALLBACK(Signals::OnButton), data);
+    g_signal_connect(window->canvas, "button-release-event", G_CALLBACK(Signals::OnButton), data);
+    g_signal_connect(window->canvas, "motion-notify-event", G_CALLBACK(Signals::OnMotion), data);
+    g_signal_connect(window->window, "key-press-event", G_CALLBACK(Signals::OnKey), data);
+    g_signal_connect(window->window, "key-release-event", G_CALLBACK(Signals::OnKey), data);
+    g_signal_connect(window->window, "delete-event", G_CALLBACK(Signals::OnDelete), data);
+    g_signal_connect(window->window, "window-state-event", G_CALLBACK(Signals::OnWindowState), data);
+    g_signal_connect(window->window, "configure-event", G_CALLBACK(Signals::OnConfigure), data);
+    g_signal_connect(window->window, "focus-in-event", G_CALLBACK(Signals::OnFocusIn), data);
+    g_signal_connect(window->window, "map-event", G_CALLBACK(Signals::OnMap), data);
+    g_signal_connect(window->overlay, "get-child-position", G_CALLBACK(Signals::OnChildPosition), data);
+    m_windows.emplace(id, std::move(window));
+}
+
+void GtkPresenter::WindowDestroyed(WindowId id)
+{
+    TopLevel* window = Find(id);
+    if (!window)
+        return;
+    // Foreign views outlive the window until their owner removes them.
+    for (auto& [widget, view] : m_foreign) {
+        if (view->topLevel != id)
+            continue;
+        gtk_container_remove(GTK_CONTAINER(window->overlay), view->clip);
+        view->topLevel = 0;
+    }
+    g_signal_handlers_disconnect_by_data(window->window, window);
+    g_signal_handlers_disconnect_by_data(window->canvas, window);
+    g_signal_handlers_disconnect_by_data(window->overlay, window);
+    gtk_widget_destroy(window->window);
+    if (window->image)
+        cairo_surface_destroy(window->image);
+    if (m_active == id)
+        m_active = 0;
+    if (m_pendingFocus == id)
+        m_pendingFocus = 0;
+    if (m_presenterMove == id)
+        m_presenterMove = 0;
+    if (window->geometrySource)
+        g_source_remove(window->geometrySource);
+    if (window->hideSource)
+        g_source_remove(window->hideSource);
+    m_windows.erase(id);
+}
+
+void GtkPresenter::WindowGeometry(WindowId id, const Rect& screenRect)
+{
+    TopLevel* window = Find(id);
+    if (!window)
+        return;
+    window->rect = screenRect;
+    // A window being minimized is first given its small iconic rectangle and
+    // only then its new state; applied at once, a window manager would bring
+    // the window back from the taskbar at that size. Handing the rectangle
+    // over once the calls of this turn are done lets the state decide.
+    if (!window->geometrySource) {
+        window->geometrySource = g_idle_add_full(G_PRIORITY_HIGH_IDLE, +[](gpointer data) -> gboolean {
+            auto* pending = static_cast<TopLevel*>(data);
+            pending->geometrySource = 0;
+            if (pending->state != ShowState::Minimized)
+                ApplyGeometry(*pending);
+            return G_SOURCE_REMOVE;
+        }, window, nullptr);
+    }
+}
+
+void GtkPresenter::ApplyGeometry(TopLevel& window)
+{
+    gtk_window_move(GTK_WINDOW(window.window), window.rect.left, window.rect.top);
+    gtk_window_resize(GTK_WINDOW(window.window), std::max(1, window.rect.Width()), std::max(1, window.rect.Height()));
+}
+
+void GtkPresenter::ApplyShowState(TopLevel& window)
+{
+    GtkWindow* gtkWindow = GTK_WINDOW(window.window);
+    switch (window.state) {
+    case ShowState::Hidden:
+        gtk_widget_hide(window.window);
+        break;
+    case ShowState::Normal:
+    case ShowState::Maximized:
+        // A maximized window's rectangle comes from the window system like
+        // any other; the window manager is not asked to maximize it.
+        ApplyGeometry(window);
+        // Deiconified before it is shown: a hidden window that was last
+        // minimized would otherwise be mapped iconic again.
+        gtk_window_deiconify(gtkWindow);
+        gtk_widget_show(window.window);
+        break;
+    case ShowState::Minimized:
+        // Without a window manager nothing would take an iconified window
+        // off the screen, so it is hidden instead.
+        if (WindowManagerRunning()) {
+            // Iconified before it is shown, so that a hidden window is mapped
+            // straight onto the taskbar; the other order maps it normal first
+            // and the window manager never sees the iconify of a window it
+            // does not yet manage.
+            gtk_window_iconify(gtkWindow);
+            gtk_widget_show(window.window);
+        } else {
+            gtk_widget_hide(window.window);
+        }
+        break;
+    }
+}
+
+void GtkPresenter::WindowShowState(WindowId id, ShowState state)
+{
+    TopLevel* window = Find(id);
+    if (!window)
+        return;
+    window->state = state;
+    // A hide is handed to GTK once the calls of this turn are done. A window
+    // hidden and then shown minimized in the same turn (a Close that ends on
+    // the taskbar) is then iconified where it stands: unmapped and mapped
+    // again at once, it races the window manager's handling of the unmap
+    // and can end up neither on the screen nor on the taskbar.
+    if (state == ShowState::Hidden) {
+        if (!window->hideSource) {
+            window->hideSource = g_idle_add_full(G_PRIORITY_HIGH_IDLE, +[](gpointer data) -> gboolean {
+                auto* pending = static_cast<TopLevel*>(data);
+                pending->hideSource = 0;
+                if (pending->state == ShowState::Hidden) {
+                    pending->presenter->ApplyShowState(*pending);
+                    pending->presenter->PlaceForeignViews();
+                }
+                return G_SOURCE_REMOVE;
+            }, window, nullptr);
+        }
+        return;
+    }
+    if (window->hideSource) {
+        g_source_remove(window->hideSource);
+        window->hideSource = 0;
+    }
+    ApplyShowState(*window);
+    PlaceForeignViews();
+}
+
+void GtkPresenter::ZOrderChanged(std::span<const WindowId> bottomToTop)
+{
+    for (const WindowId id : bottomToTop) {
+        TopLevel* window = Find(id);
+        if (window && gtk_widget_get_mapped(window->window))
+            gdk_window_raise(gtk_widget_get_window(window->window));
+    }
+}
+
+void GtkPresenter::WindowActivated(WindowId id)
+{
+    m_active = id;
+    TopLevel* window = Find(id);
+    if (!window || !gtk_widget_get_mapped(window->window))
+        return; // a window not mapped yet takes the focus when it is
+    // A minimized window can be the active one and stays on the taskbar; a
+    // window manager asked to focus it would bring it back.
+    if (window->state == ShowState::Minimized)
+        return;
+    m_pendingFocus = id;
+    gdk_window_focus(gtk_widget_get_window(window->window), GDK_CURRENT_TIME);
+}
+
+void GtkPresenter::WindowTitle(WindowId id, std::u16string_view title)
+{
+    if (TopLevel* window = Find(id))
+        gtk_window_set_title(GTK_WINDOW(window->window), Utf8FromUtf16(title).c_str());
+}
+
+void GtkPresenter::WindowIcon(WindowId id, const std::optional<IconPixels>& icon)
+{
+    TopLevel* window = Find(id);
+    if (!window)
+        return;
+    if (!icon || !icon->pixels || icon->width <= 0 || icon->height <= 0) {
+        gtk_window_set_icon(GTK_WINDOW(window->window), nullptr);
+        return;
+    }
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, icon->width, icon->height);
+    if (cairo_surface_status(copy) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(copy);
+        unsigned char* rows = cairo_image_surface_get_data(copy);
+        const int stride = cairo_image_surface_get_stride(copy);
+        for (int y = 0; y < icon->height; ++y)
+            std::memcpy(rows + y * stride, icon->pixels + y * icon->stride, static_cast<std::size_t>(icon->width) * 4);
+        cairo_surface_mark_dirty(copy);
+        // The pixbuf conversion undoes the premultiplication.
+        if (GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(copy, 0, 0, icon->width, icon->height)) {
+            gtk_window_set_icon(GTK_WINDOW(window->window), pixbuf);
+            g_object_unref(pixbuf);
+        }
+    }
+    cairo_surface_destroy(copy);
+}
+
+void GtkPresenter::WindowTaskbar(WindowId id, bool hasButton)
+{
+    if (TopLevel* window = Find(id))
+        gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window->window), !hasButton);
+}
+
+void GtkPresenter::WindowRegion(WindowId id, const std::optional<std::vector<Rect>>& rects)
+{
+    TopLevel* window = Find(id);
+    if (!window)
+        return;
+    if (!rects) {
+        gtk_widget_shape_combine_region(window->window, nullptr);
+        gtk_widget_input_shape_combine_region(window->window, nullptr);
+        return;
+    }
+    cairo_region_t* region = cairo_region_create();
+    for (const Rect& r : *rects) {
+        const cairo_rectangle_int_t box{r.left, r.top, r.Width(), r.Height()};
+        cairo_region_union_rectangle(region, &box);
+    }
+    gtk_widget_shape_combine_region(window->window, region);
+    gtk_widget_input_shape_combine_region(window->window, region);
+    cairo_region_destroy(region);
+}
+
+void GtkPresenter::SurfaceChanged(WindowId id, PixelView surface, const Rect& dirty)
+{
+    TopLevel* window = Find(id);
+    if (!window)
+        return;
+    const bool same = window->image && surface.pixels == window->pixels.pixels && surface.width == window->pixels.width &&
+                      surface.height == window->pixels.height && surface.stride == window->pixels.stride;
+    if (same) {
+        cairo_surface_mark_dirty_rectangle(window->image, dirty.left, dirty.top, dirty.Width(), dirty.Height());
+    } else {
+        if (window->image)
+            cairo_surface_destroy(window->image);
+        window->image = nullptr;
+        window->pixels = surface;
+        if (surface.pixels && surface.width > 0 && surface.height > 0) {
+            // cairo only reads through the pointer; the pixels stay the window system's.
+            window->image = cairo_image_surface_create_for_data(const_cast<std::uint8_t*>(surface.pixels),
+                                                                CAIRO_FORMAT_RGB24, surface.width, surface.height,
+                                                                surface.stride);
+            if (cairo_surface_status(window->image) != CAIRO_STATUS_SUCCESS) {
+                cairo_surface_destroy(window->image);
+                window->image = nullptr;
+            }
+        }
+    }
+    gtk_widget_queue_draw_area(window->canvas, dirty.left, dirty.top, dirty.Width(), dirty.Height());
+    // A repaint follows whatever moved the child windows the foreign views sit on.
+    PlaceForeignViews();
+}
+
+WaitResult GtkPresenter::WaitForEvents(std::optional<std::uint32_t> timeoutMs)
+{
+    guint timer = 0;
+    if (timeoutMs) {
+        timer = g_timeout_add(*timeoutMs, +[](gpointer p) -> gboolean {
+            *static_cast<guint*>(p) = 0;
+            return G_SOURCE_REMOVE;
+        }, &timer);
+    }
+    g_main_context_iteration(nullptr, TRUE);
+    if (timer)
+        g_source_remove(timer);
+    return WaitResult::Events;
+}
+
+MoveHandling GtkPresenter::BeginInteractiveMove(WindowId id, int edge, Point cursor)
+{
+    TopLevel* window = Find(id);
+    // Without a window manager, and for frame edges (the window system draws
+    // the frame itself), the window system follows the mouse on its own.
+    if (!window || edge != 0 || !WindowManagerRunning() || !gtk_widget_get_mapped(window->window))
+        return MoveHandling::ByWindowSystem;
+    m_presenterMove = id;
+    gtk_window_begin_move_drag(GTK_WINDOW(window->window), 1, cursor.x, cursor.y, GDK_CURRENT_TIME);
+    return MoveHandling::ByPresenter;
+}
+
+void GtkPresenter::EndPresenterMove()
+{
+    const WindowId id = m_presenterMove;
+    m_presenterMove = 0;
+    if (m_sink && id)
+        m_sink->InteractiveMoveEnded(id);
+}
+
+bool GtkPresenter::AddForeignView(WindowId topLevel, WindowId child, GtkWidget* widget, ForeignPlacement placement)
+{
+    TopLevel* window = Find(topLevel);
+    if (!window || !widget || m_foreign.count(widget))
+        return false;
+    auto view = std::make_unique<ForeignView>();
+    view->presenter = this;
+    view->widget = widget;
+    view->topLevel = topLevel;
+    view->child = child;
+    view->placement = std::move(placement);
+    g_object_ref_sink(widget);
+    view->clip = gtk_layout_new(nullptr, nullptr);
+    g_object_ref_sink(view->clip);
+    g_signal_connect(widget, "button-press-event", G_CALLBACK(Signals::OnForeignButton), view.get());
+    g_signal_connect(widget, "button-release-event", G_CALLBACK(Signals::OnForeignButton), view.get());
+    gtk_layout_put(GTK_LAYOUT(view->clip), widget, 0, 0);
+    gtk_overlay_add_overlay(GTK_OVERLAY(window->overlay), view->clip);
+    gtk_widget_show(widget);
+    gtk_widget_show(view->clip);
+    m_foreign.emplace(widget, std::move(view));
+    PlaceForeignViews();
+    return true;
+}
+
+void GtkPresenter::RemoveForeignView(GtkWidget* widget)
+{
+    const auto it = m_foreign.find(widget);
+    if (it == m_foreign.end())
+        return;
+    ForeignView& view = *it->second;
+    g_signal_handlers_disconnect_by_data(widget, &view);
+    gtk_container_remove(GTK_CONTAINER(view.clip), widget);
+    if (GtkWidget* overlay = gtk_widget_get_parent(view.clip))
+        gtk_container_remove(GTK_CONTAINER(overlay), view.clip);
+    gtk_widget_destroy(view.clip);
+    g_object_unref(view.clip);
+    m_foreign.erase(it);
+    g_object_unref(widget);
+}
+
+void GtkPresenter::ForeignInputDelivered(GtkWidget* widget)
+{
+    if (ForeignView* view = FindForeign(widget))
+        view->delivered = true;
+}
+
+bool GtkPresenter::FilterForeign(GtkWidget* widget, const InputEvent& input)
+{
+    const auto found = m_foreign.find(widget);
+    ForeignView* view = found == m_foreign.end() ? nullptr : found->second.get();
+    if (!view || !m_sink)
+        return false;
+    view->delivered = false;
+    const bool consumed = m_sink->FilterForeignInput(view->child, input);
+    // The walk may have ended the view's window, and the view with it; the
+    // widget pointer is then only a key, never a widget to look into.
+    const auto it = m_foreign.find(widget);
+    return consumed && !(it != m_foreign.end() && it->second->delivered);
+}
+
+void GtkPresenter::PlaceForeignViews()
+{
+    for (auto& [widget, view] : m_foreign) {
+        TopLevel* window = Find(view->topLevel);
+        if (!window)
+            continue;
+        const std::optional<ForeignPlace> place = view->placement ? view->placement() : std::nullopt;
+        std::optional<Rect> rect;
+        std::optional<Rect> clip;
+        if (place) {
+            rect = place->view;
+            const Rect& shown = place->visible;
+            const Rect cut{std::max(shown.left, 0), std::max(shown.top, 0), std::min(shown.right, window->rect.Width()),
+                           std::min(shown.bottom, window->rect.Height())};
+            if (cut.Width() > 0 && cut.Height() > 0)
+                clip = cut;
+        }
+        if (rect == view->rect && clip == view->clipRect)
+            continue;
+        view->rect = rect;
+        view->clipRect = clip;
+        gtk_widget_set_child_visible(view->clip, clip.has_value());
+        if (clip) {
+            gtk_widget_set_size_request(widget, rect->Width(), rect->Height());
+            gtk_layout_move(GTK_LAYOUT(view->clip), widget, rect->left - clip->left, rect->top - clip->top);
+        }
+        gtk_widget_queue_resize(view->clip);
+    }
+}
+
+gboolean GtkPresenter::Signals::OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
+{
+    auto* window = static_cast<TopLevel*>(data);
+    if (window->image) {
+        cairo_set_source_surface(cr, window->image, 0, 0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+    }
+    return FALSE;
+}
+
+gboolean GtkPresenter::Signals::OnButton(GtkWidget*, GdkEventButton* event, gpointer data)
+{
+    auto* window = static_cast<TopLevel*>(data);
+    GtkPresenter* self = window->presenter;
+    if (event->type == GDK_BUTTON_RELEASE && self->m_presenterMove)
+        self->EndPresenterMove();
+    // The window system times double clicks itself from the single presses.
+    if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE)
+        return TRUE;
+    const MouseButton button = ButtonOf(event->button);
+    if (button == MouseButton::None || !self->m_sink)
+        return TRUE;
+    InputEvent input;
+    input.kind = event->type == GDK_BUTTON_PRESS ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+    input.screen = ScreenPoint(event->x_root, event->y_root);
+    input.button = button;
+    self->m_sink->Input(input);
+    return TRUE;
+}
+
+gboolean GtkPresenter::Signals::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data)
+{
+    auto* window = static_cast<TopLevel*>(data);
+    GtkPresenter* self = window->presenter;
+    // A move the window manager ran is over once the pointer is seen again
+    // with the button up.
+    if (self->m_presenterMove && !(event->state & GDK_BUTTON1_MASK))
+        self->EndPresenterMove();
+    if (!self->m_sink)
+        return TRUE;
+    InputEvent input;
+    input.kind = InputEvent::Kind::MouseMove;
+    input.screen = ScreenPoint(event->x_root, event->y_root);
+    self->m_sink->Input(input);
+    return TRUE;
+}
+
+gboolean GtkPresenter::Signals::OnKey(GtkWidget* widget, GdkEventKey* event, gpointer data)
+{
+    auto* window = static_cast<TopLevel*>(data);
+    GtkPresenter* self = window->presenter;
+    const int virtualKey = VirtualKeyOf(widget, event);
+    if (virtualKey == 0 || !self->m_sink)
+        return FALSE; // a key with no code of its own goes on as GTK would take it
+    InputEvent input;
+    input.kind = event->type == GDK_KEY_PRESS ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+    input.virtualKey = virtualKey;
+    // A key for a foreign view that holds the focus goes through the filter
+    // and, unless consumed, on into the view by GTK's own propagation.
+    if (ForeignView* view = self->FindForeign(gtk_window_get_focus(GTK_WINDOW(widget))))
+        return self->FilterForeign(view->widget, input) ? TRUE : FALSE;
+    self->m_sink->Input(input);
+    return TRUE;
+}
+
+gboolean GtkPresenter::Signals::OnDelete(GtkWidget*, GdkEvent*, gpointer data)
+{
+    auto* window = static_cast<TopLevel*>(data);
+    if (window->presenter->m_sink)
+        window->presenter->m_sink->UserClosedWindow(window->id);
+    return TRUE; // the window system decides what a close does
+}
+
+gboolean GtkPresenter::Signals::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data)
+{
+    auto* window = static_cast<TopLevel*>(data);
+    GtkPresenter* self = window->presenter;
+    if (!self->m_sink)
+        return FALSE;
+    // The window system never asks the window manager to maximize: a window
+    // it maximizes gets the work area as its rectangle. A maximized state is
+    // the manager's own doing, undone here and passed on as the user's wish.
+    if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) && (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED)) {
+        const WindowId id = window->id;
+        gtk_window_unmaximize(GTK_WINDOW(window->window));
+        self->m_sink->UserMaximizedWindow(id);
+        if (self->Find(id) != window)
+            return FALSE;
+    }
+    if (!(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED))
+        return FALSE;
+    const bool iconified = event->new_window_state & GDK_WINDOW_STATE_ICONIFIED;
+    // States the window system asked for arrive here too; only changes it
+    // does not know of are the user's.
+    if (iconified && window->state != ShowState::Minimized)
+        self->m_sink->UserMinimizedWindow(window->id);
+    else if (!iconified && window->state == ShowState::Minimized)
+        self->m_sink->UserRestoredWindow(window->id);
+    return FALSE;
+}
+
+gboolean GtkPresenter::Signals::OnConfigure(GtkWidget* widget, GdkEventConfigure*, gpointer data)
+{
+    auto* window = static_cast<TopLevel*>(data);
+    GtkPresenter* self = window->presenter;
+    // Only a move the window manager runs is the user's; every other
+    // configure is the echo of a position the window system set.
+    if (self->m_presenterMove != window->id || !self->m_sink)
+        return FALSE;
+    Point origin;
+    gdk_window_get_origin(gtk_widget_get_window(widget), &origin.x, &origin.y);
+    if (origin != Point{window->rect.left, window->rect.top})
+        self->m_sink->UserMovedWindow(window->id, origin);
+    return FALSE;
+}
+
+gboolean GtkPresenter::Signals::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data)
+{
+    auto* window = static_cast<TopLevel*>(data);
+    GtkPresenter* self = window->presenter;
+    if (self->m_pendingFocus) {
+        if (self->m_pendingFocus == window->id)
+            self->m_pendingFocus = 0;
+        return FALSE;
+    }
+    if (window->id != self->m_active && self->m_sink)
+        self->m_sink->UserActivatedWindow(window->id);
+    return FALSE;
+}
+
+gboolean GtkPresenter::Signals::OnMap(GtkWidget* widget, GdkEvent*, gpointer data)
+{
+    auto* window = static_cast<TopLevel*>(data);
+    // An activation that came before the window was mapped takes effect now.
+    if (window->presenter->m_active == window->id && window->state != ShowState::Minimized)
+        gdk_window_focus(gtk_widget_get_window(widget), GDK_CURRENT_TIME);
+    return FALSE;
+}
+
+gboolean GtkPresenter::Signals::OnChildPosition(GtkOverlay*, GtkWidget* child, GdkRectangle* allocation, gpointer data)
+{
+    auto* window = static_cast<TopLevel*>(data);
+    for (const auto& [widget, view] : window->presenter->m_foreign) {
+        if (view->clip != child || !view->clipRect)
+            continue;
+        const Rect& r = *view->clipRect;
+        *allocation = {r.left, r.top, r.Width(), r.Height()};
+        return TRUE;
+    }
+    return FALSE;
+}
+
+gboolean GtkPresenter::Signals::OnForeignButton(GtkWidget* widget, GdkEventButton* event, gpointer data)
+{
+    auto* view = static_cast<ForeignView*>(data);
+    GtkPresenter* self = view->presenter;
+    const MouseButton button = ButtonOf(event->button);
+    if (button == MouseButton::None || !self->m_sink)
+        return FALSE;
+    bool& consumed = view->pressConsumed[static_cast<int>(button)];
+    if (event->type == GDK_2BUTTON_PRESS || event->type == GDK_3BUTTON_PRESS)
+        return consumed ? TRUE : FALSE;
+    InputEvent input;
+    input.kind = event->type == GDK_BUTTON_PRESS ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+    input.screen = ScreenPoint(event->x_root, event->y_root);
+    input.button = button;
+    const bool filtered = self->FilterForeign(widget, input);
+    // The filter may have ended the view's window, and the view with it.
+    if (input.kind == InputEvent::Kind::ButtonDown && self->m_foreign.count(widget))
+        consumed = filtered;
+    return filtered ? TRUE : FALSE;
+}
+
+}  // namespace display

@@ -1,0 +1,33 @@
+#include "platform/gtk/GtkX11.h"
+
+#include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#endif
+
+#include <cstring>
+
+namespace display {
+
+void PrepareXlibThreads()
+{
+#ifdef GDK_WINDOWING_X11
+    // The web engine renders with GL from threads of its own on the same
+    // connection; without this, replies get lost and the main thread waits
+    // for one forever.
+    XInitThreads();
+#endif
+}
+
+bool WindowManagerRunning()
+{
+#ifdef GDK_WINDOWING_X11
+    GdkScreen* screen = gdk_screen_get_default();
+    if (GDK_IS_X11_SCREEN(screen))
+        return std::strcmp(gdk_x11_screen_get_window_manager_name(screen), "unknown") != 0;
+#endif
+    return true;
+}
+
+}  // namespace display

@@ -1,0 +1,426 @@
+#include "platform/gtk/WebKitEngine.h"
+
+#include "platform/gtk/GtkPresenter.h"
+#include "platform/gtk/GtkText.h"
+#include "platform/gtk/WebKitDocument.h"
+#include "platform/win/gdi/Surface.h"
+#include "platform/win/base/WinBase.h"
+#include "platform/win/user/WinUser.h"
+#include "platform/win/user/WindowSystem.h"
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace web {
+namespace {
+
+constexpr const WCHAR* kInnerClass = u"VarnekWebKitView";
+constexpr const char* kChannel = "varnek";
+
+// Posted by every frame: "setup" at document start, "complete" on load.
+// Each message reads kind, frame ("top" or "frame"), the tag of the
+// top-level body ("?" when a frame of another origin cannot see it) and
+// the frame's address, one per line.
+constexpr const char* kFrameScript = R"js((function () {
+  var handlers = window.webkit && window.webkit.messageHandlers;
+  var channel = handlers && handlers.varnek;
+  if (!channel) return;
+  function post(kind) {
+    var tag = '';
+    try { var body = window.top.document.body; tag = body ? body.tagName : ''; } catch (e) { tag = '?'; }
+    channel.postMessage(kind + '\n' + (window === window.top ? 'top' : 'frame') + '\n' + tag + '\n' + location.href);
+  }
+  post('setup');
+  window.addEventListener('load', function () { post('complete'); });
+})();)js";
+
+constexpr const char* kNoScrollBars =
+    "html { scrollbar-width: none !important; } ::-webkit-scrollbar { display: none !important; }";
+
+std::u16string FromUtf8(const char* text) { return text ? display::Utf16FromUtf8(text) : std::u16string(); }
+
+class WebKitEngine final : public Engine {
+public:
+    static std::unique_ptr<Engine> Create(display::GtkPresenter& presenter, HWND view, EngineHost& host);
+    ~WebKitEngine() override;
+
+    HWND Window() const override { return m_hwnd; }
+    void Navigate(const NavigationRequest& request) override;
+    void SetBounds(const RECT& rect) override;
+    AcceleratorResult TranslateAccelerator(const MSG&) override { return AcceleratorResult::NotTranslated; }
+    IDispatch* GetDocument() override;
+
+private:
+    WebKitEngine(display::GtkPresenter& presenter, EngineHost& host) : m_presenter(presenter), m_host(host) {}
+
+    [[nodiscard]] bool Build(HWND view);
+    std::optional<display::ForeignPlace> Placement() const;
+    void SetUpDocument();
+    void WindowGone();
+    void OnMessage(const std::string& message);
+
+    static LRESULT CALLBACK InnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer data);
+    static void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data);
+    static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent* event, WebKitHitTestResult*,
+                                  gpointer data);
+    static gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data);
+
+    display::GtkPresenter& m_presenter;
+    EngineHost& m_host;
+    HWND m_hwnd = nullptr;
+    WebKitWebView* m_view = nullptr;
+    WebKitUserContentManager* m_content = nullptr;
+    std::shared_ptr<WebKitPage> m_page;
+    bool m_hasDocument = false;
+    // The style sheets in force, so an unchanged answer leaves them alone.
+    std::optional<std::pair<std::string, bool>> m_style;
+    // A new-window navigation the host let proceed, reloaded in this view;
+    // its own decision is not asked again.
+    std::string m_approvedUri;
+};
+
+ATOM InnerClass(WNDPROC proc)
+{
+    static const ATOM atom = [proc] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = kInnerClass;
+        return RegisterClassExW(&wc);
+    }();
+    return atom;
+}
+
+std::unique_ptr<Engine> WebKitEngine::Create(display::GtkPresenter& presenter, HWND view, EngineHost& host)
+{
+    std::unique_ptr<WebKitEngine> engine(new WebKitEngine(presenter, host));
+    if (!engine->Build(view))
+        return nullptr;
+    return engine;
+}
+
+bool WebKitEngine::Build(HWND view)
+{
+    if (!InnerClass(&InnerProc))
+        return false;
+    RECT client{};
+    GetClientRect(view, &client);
+    m_hwnd = CreateWindowExW(0, kInnerClass, u"", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom, view,
+                             nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!m_hwnd)
+        return false;
+    // Messages of the creation itself need no engine.
+    SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+
+    m_content = webkit_user_content_manager_new();
+    m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", m_content, nullptr));
+    g_object_ref_sink(m_view);
+    // Composited frames come to GTK 3 as GL textures drawn with their origin
+    // at the bottom, so a view reaching past its window (as the launcher's
+    // views do, by design) loses rows at its top; painting in software puts
+    // the clipped rows at the bottom where they belong.
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(m_view),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    m_page = std::make_shared<WebKitPage>(m_view);
+
+    g_signal_connect(m_content, "script-message-received::varnek", G_CALLBACK(OnScriptMessage), this);
+    webkit_user_content_manager_register_script_message_handler(m_content, kChannel);
+    WebKitUserScript* script = webkit_user_script_new(kFrameScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(m_content, script);
+    webkit_user_script_unref(script);
+    g_signal_connect(m_view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+    g_signal_connect(m_view, "context-menu", G_CALLBACK(OnContextMenu), this);
+    g_signal_connect(m_view, "focus-in-event", G_CALLBACK(OnFocusIn), this);
+
+    const HWND top = GetAncestor(view, GA_ROOT);
+    if (!m_presenter.AddForeignView(win::WindowIdOf(top), win::WindowIdOf(m_hwnd), GTK_WIDGET(m_view),
+                                    [this] { return Placement(); })) {
+        DestroyWindow(m_hwnd);
+        return false;
+    }
+    SetUpDocument();
+    return true;
+}
+
+WebKitEngine::~WebKitEngine()
+{
+    if (m_hwnd)
+        DestroyWindow(m_hwnd);
+    WindowGone();
+    if (m_view) {
+        g_signal_handlers_disconnect_by_data(m_view, this);
+        g_signal_handlers_disconnect_by_data(m_content, this);
+        webkit_user_content_manager_unregister_script_message_handler(m_content, kChannel);
+        gtk_widget_destroy(GTK_WIDGET(m_view));
+        g_object_unref(m_view);
+        g_object_unref(m_content);
+    }
+}
+
+// The inner window is gone (with its view, or by the engine's end): the web
+// view leaves the screen, and the document objects still held stop acting.
+void WebKitEngine::WindowGone()
+{
+    if (m_hwnd)
+        SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
+    m_hwnd = nullptr;
+    if (m_view)
+        m_presenter.RemoveForeignView(GTK_WIDGET(m_view));
+    if (m_page)
+        m_page->Detach();
+}
+
+// A child window shows only inside the client area of each window above it:
+// the launcher's views are made larger than their windows on purpose, and
+// what reaches past a window's client area must not cover its frame. The
+// window system's surface target of the inner window gives both: its origin
+// in the top-level window and that cut (the surface is the top-level
+// window's rectangle).
+std::optional<display::ForeignPlace> WebKitEngine::Placement() const
+{
+    if (!m_hwnd || !IsWindowVisible(m_hwnd))
+        return std::nullopt;
+    RECT inner{};
+    const auto target = win::GetWindowSurface(m_hwnd, win::SurfaceArea::Window);
+    if (!target || !GetWindowRect(m_hwnd, &inner))
+        return std::nullopt;
+    const POINT o = target->origin;
+    const RECT& c = target->clip;
+    return display::ForeignPlace{{o.x, o.y, o.x + inner.right - inner.left, o.y + inner.bottom - inner.top},
+                                 {c.left, c.top, c.right, c.bottom}};
+}
+
+void WebKitEngine::SetUpDocument()
+{
+    DOCHOSTUIINFO info{};
+    m_host.GetHostInfo(&info);
+    std::string css = info.pchHostCss ? display::Utf8FromUtf16(info.pchHostCss) : std::string();
+    const bool noScrollBars = (info.dwFlags & DOCHOSTUIFLAG_SCROLL_NO) != 0;
+    CoTaskMemFree(info.pchHostCss);
+    CoTaskMemFree(info.pchHostNS);
+    if (!m_content || (m_style && m_style->first == css && m_style->second == noScrollBars))
+        return;
+    webkit_user_content_manager_remove_all_style_sheets(m_content);
+    // User level: a page's own rules win over the host's, as they would over
+    // any user style sheet.
+    auto add = [this](const char* source) {
+        WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                                  WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+        webkit_user_content_manager_add_style_sheet(m_content, sheet);
+        webkit_user_style_sheet_unref(sheet);
+    };
+    if (!css.empty())
+        add(css.c_str());
+    if (noScrollBars)
+        add(kNoScrollBars);
+    m_style.emplace(std::move(css), noScrollBars);
+}
+
+void WebKitEngine::Navigate(const NavigationRequest& request)
+{
+    if (!m_view)
+        return;
+    const std::string uri = display::Utf8FromUtf16(request.url);
+    if (!request.targetFrame.empty()) {
+        // The frame's own navigation then asks the host like any other.
+        m_page->RunScript("(function(){var f=window.frames[" + JsStringLiteral(request.targetFrame) +
+                          "];if(f)f.location.href=" + JsStringLiteral(request.url) + ";})();");
+        return;
+    }
+    WebKitURIRequest* uriRequest = webkit_uri_request_new(uri.c_str());
+    if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(uriRequest)) {
+        // "Name: value" lines, as the control takes extra headers.
+        const std::string text = display::Utf8FromUtf16(request.headers);
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            std::string line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            const std::size_t colon = line.find(':');
+            if (colon != std::string::npos && colon > 0) {
+                std::size_t value = colon + 1;
+                while (value < line.size() && line[value] == ' ')
+                    ++value;
+                soup_message_headers_append(headers, line.substr(0, colon).c_str(), line.c_str() + value);
+            }
+            start = end + 1;
+        }
+    }
+    webkit_web_view_load_request(m_view, uriRequest);
+    g_object_unref(uriRequest);
+}
+
+void WebKitEngine::SetBounds(const RECT& rect)
+{
+    if (m_hwnd)
+        MoveWindow(m_hwnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    m_presenter.PlaceForeignViews();
+}
+
+IDispatch* WebKitEngine::GetDocument()
+{
+    if (!m_page || !m_hasDocument)
+        return nullptr;
+    return NewWebKitDocument(m_page);
+}
+
+void WebKitEngine::OnMessage(const std::string& message)
+{
+    // kind \n frame \n tag \n address
+    std::string parts[4];
+    std::size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t end = message.find('\n', start);
+        if (end == std::string::npos)
+            return;
+        parts[i] = message.substr(start, end - start);
+        start = end + 1;
+    }
+    parts[3] = message.substr(start);
+    const bool top = parts[1] == "top";
+    if (parts[2] != "?")
+        m_page->m_bodyTag = display::Utf16FromUtf8(parts[2]);
+    if (parts[0] == "setup") {
+        if (top)
+            m_hasDocument = true;
+        SetUpDocument();
+    } else if (parts[0] == "complete") {
+        m_host.DocumentComplete(display::Utf16FromUtf8(parts[3]));
+    }
+}
+
+LRESULT CALLBACK WebKitEngine::InnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    auto* engine = reinterpret_cast<WebKitEngine*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (engine) {
+        switch (msg) {
+        case WM_GETDLGCODE:
+            // A page takes every key itself, arrows and Tab included, as a
+            // browser window does in a dialog.
+            return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
+        case WM_SETFOCUS:
+            if (engine->m_view && !gtk_widget_has_focus(GTK_WIDGET(engine->m_view)))
+                gtk_widget_grab_focus(GTK_WIDGET(engine->m_view));
+            return 0;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+            // Input dispatched to the page's window belongs to the page: the
+            // web view takes the GTK event it came from.
+            if (engine->m_view)
+                engine->m_presenter.ForeignInputDelivered(GTK_WIDGET(engine->m_view));
+            return 0;
+        case WM_WINDOWPOSCHANGED:
+        case WM_SHOWWINDOW:
+            engine->m_presenter.PlaceForeignViews();
+            break;
+        case WM_DESTROY:
+            engine->WindowGone();
+            break;
+        default:
+            break;
+        }
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+gboolean WebKitEngine::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                      gpointer data)
+{
+    auto* engine = static_cast<WebKitEngine*>(data);
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+        return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    // A server's redirect is the same navigation going on, not a new one.
+    if (webkit_navigation_action_is_redirect(action))
+        return FALSE;
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const std::string address = uri ? uri : "";
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && !engine->m_approvedUri.empty() &&
+        address == engine->m_approvedUri) {
+        engine->m_approvedUri.clear();
+        webkit_policy_decision_use(decision);
+        return TRUE;
+    }
+    const std::u16string url = display::Utf16FromUtf8(address);
+    const std::u16string frame = FromUtf8(webkit_navigation_action_get_frame_name(action));
+    NavigationRequest request;
+    request.url = url;
+    request.targetFrame = frame;
+    // The host may end other engines here, never this one.
+    const NavigationVerdict verdict = engine->m_host.BeforeNavigate(request);
+    if (verdict == NavigationVerdict::Cancel) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        webkit_policy_decision_ignore(decision);
+        engine->m_approvedUri = address;
+        webkit_web_view_load_uri(engine->m_view, address.c_str());
+        return TRUE;
+    }
+    webkit_policy_decision_use(decision);
+    return TRUE;
+}
+
+void WebKitEngine::OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
+{
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (!jsc_value_is_string(value))
+        return;
+    char* text = jsc_value_to_string(value);
+    static_cast<WebKitEngine*>(data)->OnMessage(text ? text : "");
+    g_free(text);
+}
+
+gboolean WebKitEngine::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent* event, WebKitHitTestResult*,
+                                     gpointer data)
+{
+    auto* engine = static_cast<WebKitEngine*>(data);
+    POINT screen{0, 0};
+    gdouble x = 0;
+    gdouble y = 0;
+    if (event && gdk_event_get_root_coords(event, &x, &y))
+        screen = {static_cast<LONG>(x), static_cast<LONG>(y)};
+    // Menu id 0 is the default menu of a page.
+    return engine->m_host.ShowContextMenu(0, screen) == S_OK ? TRUE : FALSE;
+}
+
+gboolean WebKitEngine::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data)
+{
+    auto* engine = static_cast<WebKitEngine*>(data);
+    // The window system's focus follows the page the user clicked into, but
+    // only inside the active window: GTK also reports focus-in when a
+    // window merely gets the display's focus, and following those would
+    // activate windows behind the window system's back.
+    if (engine->m_hwnd && GetFocus() != engine->m_hwnd && GetActiveWindow() == GetAncestor(engine->m_hwnd, GA_ROOT))
+        SetFocus(engine->m_hwnd);
+    return FALSE;
+}
+
+}  // namespace
+
+EngineFactory MakeWebKitEngineFactory(display::GtkPresenter& presenter)
+{
+    return [&presenter](HWND view, EngineHost& host) { return WebKitEngine::Create(presenter, view, host); };
+}
+
+}  // namespace web

@@ -1,0 +1,72 @@
+// Bitmaps: pixel rows in one of three formats.
+//
+// Device-dependent bitmaps (loaded pictures, compatible bitmaps) are 32 bits
+// per pixel, top-down, laid out like a window surface so that cairo draws on
+// them in place; monochrome bitmaps hold one bit per pixel, most significant
+// bit first, rows padded to 16 bits. A DIB section keeps the exact layout its
+// BITMAPINFOHEADER asks for (rows padded to 4 bytes, bottom-up when biHeight
+// is positive), since its caller reads the pixels through its own pointer.
+//
+// Pixel values: blue, green, red bytes; at 32 bits a fourth byte that GDI
+// writes as 0 whenever it colours a pixel itself and carries unchanged when it
+// copies from another 32-bit bitmap (see BitBlt). In a monochrome bitmap bit 0
+// is black and bit 1 white.
+#pragma once
+
+#include "platform/win/gdi/GdiObjects.h"
+#include "platform/win/gdi/WinGdi.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace win::gdi {
+
+enum class PixelFormat { Mono1, Bgr24, Bgrx32 };
+
+int BitsPerPixel(PixelFormat f);
+
+// A view of pixel rows, top row first whatever the memory order: row y
+// starts at top + y * step, step being negative for bottom-up storage.
+struct PixelBuffer {
+    std::uint8_t* top = nullptr;
+    int width = 0;
+    int height = 0;
+    std::ptrdiff_t step = 0;
+    PixelFormat format = PixelFormat::Bgrx32;
+
+    std::uint8_t* Row(int y) const { return top + static_cast<std::ptrdiff_t>(y) * step; }
+};
+
+// Reads and writes one pixel as a COLORREF (0x00bbggrr). A monochrome write
+// takes white for colours at least as light as mid-grey, else black.
+COLORREF ReadPixel(const PixelBuffer& p, int x, int y);
+void WritePixel(const PixelBuffer& p, int x, int y, COLORREF c);
+
+struct BitmapObject : GdiObject {
+    static constexpr ObjectKind kKind = ObjectKind::Bitmap;
+    BitmapObject() : GdiObject(kKind) {}
+
+    int width = 0;
+    int height = 0;
+    PixelFormat format = PixelFormat::Bgrx32;
+    int widthBytes = 0;     // bytes per row in memory
+    bool dibSection = false;
+    bool bottomUp = false;
+    std::unique_ptr<std::uint8_t[]> storage;
+    HDC selectedInto = nullptr;
+
+    PixelBuffer View() const;
+};
+
+// A new zeroed bitmap, or null when the size is invalid or cannot be allocated.
+HBITMAP NewBitmap(int width, int height, PixelFormat format, bool dibSection, bool bottomUp);
+
+}  // namespace win::gdi
+
+namespace win {
+// A bitmap from a BITMAPINFOHEADER followed by its rows (the block of an
+// RT_BITMAP resource), converted to a 32-bit device-dependent bitmap. Null
+// for a block that is truncated, malformed or of an unsupported format.
+HBITMAP CreateBitmapFromResourceBlock(std::span<const BYTE> block);
+}  // namespace win

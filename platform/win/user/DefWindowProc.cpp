@@ -1,0 +1,536 @@
+// The default window procedure, the default hit test and the non-client
+// painting of framed windows.
+
+#include "platform/win/user/Metrics.h"
+#include "platform/win/gdi/WinGdi.h"
+#include "platform/win/user/WindowSystemState.h"
+
+#include <algorithm>
+
+using namespace win;
+using win::detail::Get;
+
+namespace {
+
+int FrameThickness(DWORD style, DWORD exStyle)
+{
+    if (style & WS_THICKFRAME) {
+        return metrics::kSizingFrame;
+    }
+    if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) {
+        return metrics::kFixedFrame;
+    }
+    return (style & WS_BORDER) ? metrics::kBorder : 0;
+}
+
+// The caption band in window coordinates; empty without WS_CAPTION.
+RECT CaptionRect(const Window& w)
+{
+    if (!detail::HasCaption(w.style)) {
+        return {0, 0, 0, 0};
+    }
+    const int f = FrameThickness(w.style, w.exStyle);
+    const int width = w.rect.right - w.rect.left;
+    return {f, f, width - f, f + metrics::kCaption};
+}
+
+enum class CaptionButton { None, Close, Maximize, Minimize };
+
+// Right to left: close, then the maximize and minimize slots when either box is there.
+RECT ButtonRect(const Window& w, CaptionButton which)
+{
+    const RECT cap = CaptionRect(w);
+    if (IsRectEmpty(&cap) || !(w.style & WS_SYSMENU)) {
+        return {0, 0, 0, 0};
+    }
+    int slot = 0;
+    switch (which) {
+    case CaptionButton::Close:
+        slot = 0;
+        break;
+    case CaptionButton::Maximize:
+        slot = 1;
+        break;
+    case CaptionButton::Minimize:
+        slot = 2;
+        break;
+    case CaptionButton::None:
+        return {0, 0, 0, 0};
+    }
+    if (slot > 0 && !(w.style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX))) {
+        return {0, 0, 0, 0};
+    }
+    const int b = metrics::kCaptionButton;
+    const int right = cap.right - slot * b;
+    return {std::max(cap.left, right - b), cap.top, right, cap.bottom};
+}
+
+LRESULT HitCorner(int x, int y, const RECT& r)
+{
+    const int f = metrics::kSizingFrame;
+    const int corner = metrics::kCaption;
+    const bool left = x < r.left + f;
+    const bool right = x >= r.right - f;
+    const bool top = y < r.top + f;
+    const bool bottom = y >= r.bottom - f;
+    if (top || bottom) {
+        if (x < r.left + corner) {
+            return top ? HTTOPLEFT : HTBOTTOMLEFT;
+        }
+        if (x >= r.right - corner) {
+            return top ? HTTOPRIGHT : HTBOTTOMRIGHT;
+        }
+        return top ? HTTOP : HTBOTTOM;
+    }
+    if (left || right) {
+        if (y < r.top + corner) {
+            return left ? HTTOPLEFT : HTTOPRIGHT;
+        }
+        if (y >= r.bottom - corner) {
+            return left ? HTBOTTOMLEFT : HTBOTTOMRIGHT;
+        }
+        return left ? HTLEFT : HTRIGHT;
+    }
+    return HTNOWHERE;
+}
+
+HBRUSH ClassBrush(const Window& w)
+{
+    HBRUSH brush = w.cls->background;
+    const auto value = reinterpret_cast<std::uintptr_t>(brush);
+    if (value > 0 && value <= 31) {
+        return GetSysColorBrush(static_cast<int>(value) - 1); // COLOR_x + 1
+    }
+    return brush;
+}
+
+LRESULT EraseBackground(HWND hwnd, HDC hdc)
+{
+    Window* w = Get(hwnd);
+    HBRUSH brush = w ? ClassBrush(*w) : nullptr;
+    if (!brush || !hdc) {
+        return 0;
+    }
+    RECT box{};
+    GetClientRect(hwnd, &box);
+    FillRect(hdc, &box, brush);
+    return 1;
+}
+
+void FillBox(HDC hdc, HBRUSH brush, int left, int top, int right, int bottom)
+{
+    const RECT r{left, top, right, bottom};
+    FillRect(hdc, &r, brush);
+}
+
+// An outline one pixel wide.
+void FrameBox(HDC hdc, HBRUSH brush, int left, int top, int right, int bottom)
+{
+    FillBox(hdc, brush, left, top, right, top + 1);
+    FillBox(hdc, brush, left, bottom - 1, right, bottom);
+    FillBox(hdc, brush, left, top + 1, left + 1, bottom - 1);
+    FillBox(hdc, brush, right - 1, top + 1, right, bottom - 1);
+}
+
+// The glyph of a caption button, centred in `button`, drawn from whole
+// pixels so it stays sharp: a bar, a box (two overlapping boxes when the
+// window is maximized, for restore) or a cross.
+void PaintCaptionGlyph(HDC hdc, CaptionButton which, bool maximized, const RECT& button, HBRUSH ink)
+{
+    constexpr int kGlyph = 10;
+    const int left = button.left + (button.right - button.left - kGlyph) / 2;
+    const int top = button.top + (button.bottom - button.top - kGlyph) / 2;
+    switch (which) {
+    case CaptionButton::Minimize:
+        FillBox(hdc, ink, left, top + kGlyph / 2, left + kGlyph, top + kGlyph / 2 + 1);
+        break;
+    case CaptionButton::Maximize:
+        if (maximized) {
+            // The box behind shows only where the front one does not cover it.
+            constexpr int kShift = 2;
+            FillBox(hdc, ink, left + kShift, top, left + kGlyph, top + 1);
+            FillBox(hdc, ink, left + kGlyph - 1, top + 1, left + kGlyph, top + kGlyph - kShift);
+            FrameBox(hdc, ink, left, top + kShift, left + kGlyph - kShift, top + kGlyph);
+        } else {
+            FrameBox(hdc, ink, left, top, left + kGlyph, top + kGlyph);
+        }
+        break;
+    case CaptionButton::Close:
+        for (int i = 0; i < kGlyph; ++i) {
+            FillBox(hdc, ink, left + i, top + i, left + i + 1, top + i + 1);
+            FillBox(hdc, ink, left + kGlyph - 1 - i, top + i, left + kGlyph - i, top + i + 1);
+        }
+        break;
+    case CaptionButton::None:
+        break;
+    }
+}
+
+void PaintNonClient(HWND hwnd)
+{
+    Window* w = Get(hwnd);
+    if (!w) {
+        return;
+    }
+    HDC hdc = GetWindowDC(hwnd);
+    if (!hdc) {
+        return;
+    }
+    const bool active = System()->active == detail::Root(hwnd);
+    const int width = w->rect.right - w->rect.left;
+    const int height = w->rect.bottom - w->rect.top;
+    RECT client = w->client;
+    OffsetRect(&client, -w->rect.left, -w->rect.top);
+    const COLORREF frameColor = active ? RGB(0, 84, 153) : RGB(191, 205, 219);
+    HBRUSH frame = CreateSolidBrush(frameColor);
+    const RECT bands[] = {{0, 0, width, client.top},
+                          {0, client.bottom, width, height},
+                          {0, client.top, client.left, client.bottom},
+                          {client.right, client.top, width, client.bottom}};
+    for (const RECT& band : bands) {
+        if (!IsRectEmpty(&band)) {
+            FillRect(hdc, &band, frame);
+        }
+    }
+    DeleteObject(frame);
+    RECT caption = CaptionRect(*w);
+    if (!IsRectEmpty(&caption)) {
+        const COLORREF textColor = active ? RGB(255, 255, 255) : RGB(64, 64, 64);
+        SetBkMode(hdc, TRANSPARENT);
+        SetTextColor(hdc, textColor);
+        HBRUSH button = CreateSolidBrush(active ? RGB(0, 102, 184) : RGB(210, 220, 230));
+        HBRUSH ink = CreateSolidBrush(textColor);
+        const bool maximized = (w->style & WS_MAXIMIZE) != 0;
+        RECT titleArea = caption;
+        for (const CaptionButton which : {CaptionButton::Close, CaptionButton::Maximize, CaptionButton::Minimize}) {
+            RECT b = ButtonRect(*w, which);
+            if (IsRectEmpty(&b)) {
+                continue;
+            }
+            titleArea.right = std::min(titleArea.right, b.left);
+            InflateRect(&b, -2, -2);
+            FillRect(hdc, &b, button);
+            PaintCaptionGlyph(hdc, which, maximized, b, ink);
+        }
+        DeleteObject(ink);
+        DeleteObject(button);
+        titleArea.left += 6;
+        DrawTextW(hdc, w->text.c_str(), static_cast<int>(w->text.size()), &titleArea,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    ReleaseDC(hwnd, hdc);
+}
+
+// The icon as pixels for the presenter, drawn over a colour key that then
+// becomes transparent. nullopt when it cannot be drawn.
+void PresentIcon(HWND hwnd)
+{
+    WindowSystemState* sys = System();
+    Window* w = Get(hwnd);
+    if (!w || !detail::IsTopLevel(*w)) {
+        return;
+    }
+    HICON icon = w->iconBig ? w->iconBig : w->iconSmall;
+    if (!icon) {
+        sys->presenter.WindowIcon(WindowIdOf(hwnd), std::nullopt);
+        return;
+    }
+    constexpr int kSize = metrics::kIcon;
+    constexpr std::uint32_t kKey = 0x00FF00FF;
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = kSize;
+    bmi.bmiHeader.biHeight = -kSize;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = dc ? CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    bool drawn = false;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSize) * kSize * 4);
+    if (bitmap && bits) {
+        HGDIOBJ previous = SelectObject(dc, bitmap);
+        auto* p = static_cast<std::uint32_t*>(bits);
+        std::fill(p, p + kSize * kSize, kKey);
+        drawn = DrawIcon(dc, 0, 0, icon) != FALSE;
+        for (int i = 0; drawn && i < kSize * kSize; ++i) {
+            const std::uint32_t v = p[i] & 0x00FFFFFF;
+            const bool clear = v == kKey;
+            pixels[i * 4 + 0] = clear ? 0 : static_cast<std::uint8_t>(v);
+            pixels[i * 4 + 1] = clear ? 0 : static_cast<std::uint8_t>(v >> 8);
+            pixels[i * 4 + 2] = clear ? 0 : static_cast<std::uint8_t>(v >> 16);
+            pixels[i * 4 + 3] = clear ? 0 : 255;
+        }
+        SelectObject(dc, previous);
+    }
+    if (bitmap) {
+        DeleteObject(bitmap);
+    }
+    if (dc) {
+        DeleteDC(dc);
+    }
+    if (drawn) {
+        sys->presenter.WindowIcon(WindowIdOf(hwnd), display::IconPixels{pixels.data(), kSize, kSize, kSize * 4});
+    } else {
+        sys->presenter.WindowIcon(WindowIdOf(hwnd), std::nullopt);
+    }
+}
+
+void SetText(HWND hwnd, LPCWSTR text)
+{
+    Window* w = Get(hwnd);
+    w->text = text ? text : u"";
+    if (detail::IsTopLevel(*w)) {
+        System()->presenter.WindowTitle(WindowIdOf(hwnd), w->text);
+    }
+    if (detail::HasCaption(w->style)) {
+        w->frameNeeded = true;
+    }
+}
+
+LRESULT SysCommand(HWND hwnd, WPARAM wParam)
+{
+    switch (wParam & 0xFFF0) {
+    case SC_CLOSE:
+        return SendMessageW(hwnd, WM_CLOSE, 0, 0);
+    case SC_MINIMIZE:
+        ShowWindow(hwnd, SW_MINIMIZE);
+        return 0;
+    case SC_MAXIMIZE:
+        ShowWindow(hwnd, SW_MAXIMIZE);
+        return 0;
+    case SC_RESTORE:
+        ShowWindow(hwnd, SW_RESTORE);
+        return 0;
+    case SC_MOVE:
+        detail::StartTracking(hwnd, 0);
+        return 0;
+    case SC_SIZE:
+        if (wParam & 0xF) {
+            detail::StartTracking(hwnd, static_cast<int>(wParam & 0xF));
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+namespace win::detail {
+
+LRESULT HitTest(const Window& w, POINT pt)
+{
+    const RECT r = ScreenRectOf(w);
+    if (!PtInRect(&r, pt)) {
+        return HTNOWHERE;
+    }
+    if (w.IsMinimized()) {
+        return HTCAPTION;
+    }
+    const RECT c = ScreenClientOf(w);
+    if (PtInRect(&c, pt)) {
+        return HTCLIENT;
+    }
+    if ((w.style & WS_THICKFRAME) && !w.IsMaximized()) {
+        if (LRESULT edge = HitCorner(pt.x, pt.y, r); edge != HTNOWHERE) {
+            return edge;
+        }
+    }
+    const POINT local{pt.x - r.left, pt.y - r.top};
+    RECT cap = CaptionRect(w);
+    if (PtInRect(&cap, local)) {
+        struct Slot {
+            CaptionButton which;
+            LRESULT code;
+            DWORD needs;
+        };
+        for (const Slot& s : {Slot{CaptionButton::Close, HTCLOSE, WS_SYSMENU},
+                              Slot{CaptionButton::Maximize, HTMAXBUTTON, WS_MAXIMIZEBOX},
+                              Slot{CaptionButton::Minimize, HTMINBUTTON, WS_MINIMIZEBOX}}) {
+            const RECT b = ButtonRect(w, s.which);
+            if (PtInRect(&b, local)) {
+                return (w.style & s.needs) ? s.code : HTCAPTION;
+            }
+        }
+        if ((w.style & WS_SYSMENU) && local.x < cap.left + metrics::kCaption) {
+            return HTSYSMENU;
+        }
+        return HTCAPTION;
+    }
+    return HTBORDER;
+}
+
+}  // namespace win::detail
+
+LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = Get(hWnd);
+    if (!w) {
+        return 0;
+    }
+    switch (Msg) {
+    case WM_NCCREATE: {
+        const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
+            SetText(hWnd, cs->lpszName);
+        }
+        return TRUE;
+    }
+    case WM_NCCALCSIZE:
+        if (lParam) {
+            auto* r = reinterpret_cast<RECT*>(lParam);
+            *r = detail::ComputeClient(w->style, w->exStyle, *r);
+        }
+        return 0;
+    case WM_NCHITTEST:
+        return detail::HitTest(*w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCPAINT:
+        PaintNonClient(hWnd);
+        return 0;
+    case WM_NCACTIVATE:
+        if (!EqualRect(&w->rect, &w->client)) {
+            w->frameNeeded = true;
+        }
+        return TRUE;
+    case WM_NCLBUTTONDOWN:
+        if (wParam == HTCAPTION) {
+            SendMessageW(hWnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+        } else if (wParam >= HTLEFT && wParam <= HTBOTTOMRIGHT) {
+            SendMessageW(hWnd, WM_SYSCOMMAND, SC_SIZE + (wParam - HTLEFT + WMSZ_LEFT), lParam);
+        }
+        return 0;
+    case WM_NCLBUTTONUP:
+        switch (wParam) {
+        case HTCLOSE:
+            PostMessageW(hWnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+            break;
+        case HTMINBUTTON:
+            PostMessageW(hWnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
+            break;
+        case HTMAXBUTTON:
+            PostMessageW(hWnd, WM_SYSCOMMAND, w->IsMaximized() ? SC_RESTORE : SC_MAXIMIZE, lParam);
+            break;
+        default:
+            break;
+        }
+        return 0;
+    case WM_NCLBUTTONDBLCLK:
+        if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX)) {
+            SendMessageW(hWnd, WM_SYSCOMMAND, w->IsMaximized() || w->IsMinimized() ? SC_RESTORE : SC_MAXIMIZE, lParam);
+        }
+        return 0;
+    case WM_SYSCOMMAND:
+        return SysCommand(hWnd, wParam);
+    case WM_CLOSE:
+        DestroyWindow(hWnd);
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F4 && (lParam & (1L << 29))) {
+            SendMessageW(detail::Root(hWnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        return 0;
+    case WM_SETTEXT:
+        SetText(hWnd, reinterpret_cast<LPCWSTR>(lParam));
+        return TRUE;
+    case WM_GETTEXT: {
+        auto* buffer = reinterpret_cast<WCHAR*>(lParam);
+        if (!buffer || wParam == 0) {
+            return 0;
+        }
+        const std::size_t n = std::min(w->text.size(), static_cast<std::size_t>(wParam) - 1);
+        std::copy_n(w->text.begin(), n, buffer);
+        buffer[n] = 0;
+        return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(w->text.size());
+    case WM_SETICON: {
+        HICON icon = reinterpret_cast<HICON>(lParam);
+        HICON previous = nullptr;
+        if (wParam == ICON_BIG) {
+            previous = w->iconBig;
+            w->iconBig = icon;
+        } else if (wParam == ICON_SMALL) {
+            previous = w->iconSmall;
+            w->iconSmall = icon;
+        } else {
+            return 0;
+        }
+        PresentIcon(hWnd);
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_GETICON:
+        if (wParam == ICON_BIG) {
+            return reinterpret_cast<LRESULT>(w->iconBig);
+        }
+        if (wParam == ICON_SMALL) {
+            return reinterpret_cast<LRESULT>(w->iconSmall);
+        }
+        return reinterpret_cast<LRESULT>(w->iconSmall ? w->iconSmall : w->iconBig);
+    case WM_QUERYDRAGICON:
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        BeginPaint(hWnd, &ps);
+        EndPaint(hWnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+    case WM_ICONERASEBKGND:
+        return EraseBackground(hWnd, reinterpret_cast<HDC>(wParam));
+    case WM_SHOWWINDOW:
+        // An owned window hides while its owner is minimized and returns with it.
+        if (!wParam && lParam == SW_PARENTCLOSING && w->IsVisibleFlag()) {
+            w->hiddenByOwner = true;
+            SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+        } else if (wParam && lParam == SW_PARENTOPENING && w->hiddenByOwner) {
+            w->hiddenByOwner = false;
+            SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
+                         SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+        }
+        return 0;
+    case WM_WINDOWPOSCHANGED: {
+        const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (!wp) {
+            return 0;
+        }
+        if (!(wp->flags & SWP_NOMOVE)) {
+            SendMessageW(hWnd, WM_MOVE, 0, MAKELPARAM(w->client.left, w->client.top));
+        }
+        if ((w = Get(hWnd)) && !(wp->flags & SWP_NOSIZE)) {
+            const WPARAM type = w->IsMinimized() ? SIZE_MINIMIZED : w->IsMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+            SendMessageW(hWnd, WM_SIZE, type,
+                         MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
+        }
+        return 0;
+    }
+    case WM_MOUSEACTIVATE:
+        if (w->IsChild() && Get(w->parent)) {
+            if (LRESULT r = SendMessageW(w->parent, WM_MOUSEACTIVATE, wParam, lParam)) {
+                return r;
+            }
+        }
+        return MA_ACTIVATE;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
+            HWND focus = System()->focus;
+            if (!focus || (focus != hWnd && !IsChild(hWnd, focus))) {
+                SetFocus(hWnd);
+            }
+        }
+        return 0;
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC: {
+        HDC hdc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(hdc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,680 @@
+// Geometry, z-order and show states: SetWindowPos and everything built on it.
+
+#include "platform/win/user/Metrics.h"
+#include "platform/win/user/WindowSystemState.h"
+
+#include <algorithm>
+#include <optional>
+
+using namespace win;
+using win::detail::Get;
+
+namespace win::detail {
+
+bool HasCaption(DWORD style)
+{
+    return (style & WS_CAPTION) == WS_CAPTION;
+}
+
+void Frame(DWORD style, DWORD exStyle, int& cx, int& cyTop, int& cyBottom)
+{
+    int frame = 0;
+    if (style & WS_THICKFRAME) {
+        frame = metrics::kSizingFrame;
+    } else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) {
+        frame = metrics::kFixedFrame;
+    } else if (style & WS_BORDER) {
+        frame = metrics::kBorder;
+    }
+    if (exStyle & WS_EX_CLIENTEDGE) {
+        frame += metrics::kClientEdge;
+    }
+    if (exStyle & WS_EX_STATICEDGE) {
+        frame += metrics::kBorder;
+    }
+    cx = frame;
+    cyTop = frame + (HasCaption(style) ? metrics::kCaption : 0);
+    cyBottom = frame;
+}
+
+RECT ComputeClient(DWORD style, DWORD exStyle, const RECT& r)
+{
+    int cx = 0;
+    int top = 0;
+    int bottom = 0;
+    Frame(style, exStyle, cx, top, bottom);
+    RECT c{r.left + cx, r.top + top, r.right - cx, r.bottom - bottom};
+    c.right = std::max(c.right, c.left);
+    c.bottom = std::max(c.bottom, c.top);
+    return c;
+}
+
+POINT ClientOriginOnScreen(const Window& w)
+{
+    POINT p{w.client.left, w.client.top};
+    const Window* cur = &w;
+    while (cur->IsChild()) {
+        const Window* parent = Get(cur->parent);
+        if (!parent) {
+            break;
+        }
+        p.x += parent->client.left;
+        p.y += parent->client.top;
+        cur = parent;
+    }
+    return p;
+}
+
+RECT ScreenRectOf(const Window& w)
+{
+    RECT r = w.rect;
+    if (w.IsChild()) {
+        if (const Window* parent = Get(w.parent)) {
+            const POINT o = ClientOriginOnScreen(*parent);
+            OffsetRect(&r, o.x, o.y);
+        }
+    }
+    return r;
+}
+
+RECT ScreenClientOf(const Window& w)
+{
+    const POINT o = ClientOriginOnScreen(w);
+    return {o.x, o.y, o.x + (w.client.right - w.client.left), o.y + (w.client.bottom - w.client.top)};
+}
+
+bool Visible(const Window& w)
+{
+    const Window* cur = &w;
+    while (cur) {
+        if (!cur->IsVisibleFlag()) {
+            return false;
+        }
+        if (!cur->IsChild()) {
+            return true;
+        }
+        cur = Get(cur->parent);
+    }
+    return false;
+}
+
+void RemoveFromZOrder(HWND hwnd)
+{
+    std::erase(System()->zOrder, hwnd);
+}
+
+namespace {
+
+void CollectOwned(HWND owner, std::vector<HWND>& out)
+{
+    for (HWND h : System()->zOrder) {
+        Window* w = Get(h);
+        if (w && w->owner == owner && std::find(out.begin(), out.end(), h) == out.end()) {
+            out.push_back(h);
+            CollectOwned(h, out);
+        }
+    }
+}
+
+}  // namespace
+
+void BringToTop(HWND hwnd)
+{
+    WindowSystemState* sys = System();
+    Window* w = Get(hwnd);
+    if (!w) {
+        return;
+    }
+    if (w->IsChild()) {
+        Window* p = Get(w->parent);
+        std::erase(p->children, hwnd);
+        p->children.insert(p->children.begin(), hwnd);
+        return;
+    }
+    // The window rises with every window it owns, directly or not, and
+    // they keep their order above it.
+    std::vector<HWND> group;
+    CollectOwned(hwnd, group);
+    std::vector<HWND> ordered;
+    for (HWND h : sys->zOrder) {
+        if (std::find(group.begin(), group.end(), h) != group.end()) {
+            ordered.push_back(h);
+        }
+    }
+    ordered.push_back(hwnd);
+    std::erase_if(sys->zOrder, [&](HWND h) { return std::find(ordered.begin(), ordered.end(), h) != ordered.end(); });
+    sys->zOrder.insert(sys->zOrder.begin(), ordered.begin(), ordered.end());
+}
+
+void ResizeSurface(Window& w)
+{
+    if (w.surface) {
+        w.surface->Resize(w.rect.right - w.rect.left, w.rect.bottom - w.rect.top);
+    }
+}
+
+}  // namespace win::detail
+
+MINMAXINFO detail::MinMaxInfo(HWND hwnd)
+{
+    const display::Rect work = System()->presenter.WorkArea();
+    MINMAXINFO mmi{};
+    mmi.ptMaxSize = {work.Width(), work.Height()};
+    mmi.ptMaxPosition = {work.left, work.top};
+    mmi.ptMinTrackSize = {metrics::kMinTrackWidth, metrics::kMinTrackHeight};
+    const display::Rect screen = System()->presenter.ScreenRect();
+    mmi.ptMaxTrackSize = {screen.Width() + 2 * metrics::kSizingFrame, screen.Height() + 2 * metrics::kSizingFrame};
+    detail::Call(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    return mmi;
+}
+
+namespace {
+
+// Places `hwnd` below `after` among its siblings, keeping an owned window
+// above its owner.
+void PlaceAfter(Window& w, HWND after)
+{
+    WindowSystemState* sys = System();
+    if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
+        detail::BringToTop(w.handle);
+        return;
+    }
+    std::vector<HWND>& list = w.IsChild() ? Get(w.parent)->children : sys->zOrder;
+    if (after == w.handle) {
+        return;
+    }
+    std::erase(list, w.handle);
+    auto pos = list.end();
+    if (after != HWND_BOTTOM) {
+        auto it = std::find(list.begin(), list.end(), after);
+        pos = it == list.end() ? list.end() : it + 1;
+    }
+    if (!w.IsChild() && w.owner) {
+        auto ownerIt = std::find(list.begin(), list.end(), w.owner);
+        if (ownerIt != list.end() && pos > ownerIt) {
+            pos = ownerIt;
+        }
+    }
+    list.insert(pos, w.handle);
+}
+
+void InvalidateParentArea(const Window& w, const RECT& r)
+{
+    if (w.IsChild() && Get(w.parent)) {
+        InvalidateRect(w.parent, &r, TRUE);
+    }
+}
+
+bool FocusInside(HWND hwnd)
+{
+    HWND f = System()->focus;
+    return f && (f == hwnd || IsChild(hwnd, f));
+}
+
+}  // namespace
+
+BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags)
+{
+    WindowSystemState* sys = System();
+    Window* w = Get(hWnd);
+    if (!w || hWnd == sys->desktop) {
+        return FALSE;
+    }
+    WINDOWPOS wp{hWnd, hWndInsertAfter, X, Y, std::max(cx, 0), std::max(cy, 0), uFlags};
+    if (!(uFlags & SWP_NOMOVE) && X == w->rect.left && Y == w->rect.top) {
+        wp.flags |= SWP_NOMOVE;
+    }
+    if (!(uFlags & SWP_NOSIZE) && wp.cx == w->rect.right - w->rect.left && wp.cy == w->rect.bottom - w->rect.top) {
+        wp.flags |= SWP_NOSIZE;
+    }
+    detail::Call(hWnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
+    if (!(w = Get(hWnd))) {
+        return FALSE;
+    }
+    const RECT oldRect = w->rect;
+    const RECT oldClient = w->client;
+    RECT newRect = oldRect;
+    if (!(wp.flags & SWP_NOMOVE)) {
+        OffsetRect(&newRect, wp.x - oldRect.left, wp.y - oldRect.top);
+    }
+    if (!(wp.flags & SWP_NOSIZE)) {
+        newRect.right = newRect.left + std::max(wp.cx, 0);
+        newRect.bottom = newRect.top + std::max(wp.cy, 0);
+    }
+    const bool moved = newRect.left != oldRect.left || newRect.top != oldRect.top;
+    const bool sized = (newRect.right - newRect.left) != (oldRect.right - oldRect.left) ||
+                       (newRect.bottom - newRect.top) != (oldRect.bottom - oldRect.top);
+    const bool frameChanged = (wp.flags & SWP_FRAMECHANGED) != 0;
+    bool exposed = false; // something new shows: erased before returning
+    if (moved || sized || frameChanged) {
+        w->rect = newRect;
+        RECT r = newRect;
+        detail::Call(hWnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
+        if (!(w = Get(hWnd))) {
+            return FALSE;
+        }
+        w->client = r;
+        if (sized) {
+            detail::ResizeSurface(*w);
+        }
+        if (sized || frameChanged) {
+            detail::InvalidateAll(*w, true);
+            exposed = true;
+        }
+        if (w->IsChild() && w->IsVisibleFlag()) {
+            InvalidateParentArea(*w, oldRect);
+            InvalidateParentArea(*w, newRect);
+            if (moved && !sized) {
+                detail::InvalidateAll(*w, true);
+            }
+            exposed = true;
+        }
+        detail::PresentGeometry(*w);
+    }
+    if (!(wp.flags & SWP_NOZORDER)) {
+        PlaceAfter(*w, wp.hwndInsertAfter);
+        if (detail::IsTopLevel(*w)) {
+            detail::PresentZOrder();
+        }
+    }
+    if ((wp.flags & SWP_SHOWWINDOW) && !w->IsVisibleFlag()) {
+        w->style |= WS_VISIBLE;
+        detail::InvalidateAll(*w, true);
+        if (w->IsChild()) {
+            InvalidateParentArea(*w, w->rect);
+        }
+        exposed = true;
+        detail::PresentShowState(*w);
+    } else if ((wp.flags & SWP_HIDEWINDOW) && w->IsVisibleFlag()) {
+        w->style &= ~WS_VISIBLE;
+        if (w->IsChild()) {
+            InvalidateParentArea(*w, w->rect);
+            exposed = true;
+        }
+        detail::PresentShowState(*w);
+        if (sys->capture && (sys->capture == hWnd || IsChild(hWnd, sys->capture))) {
+            ReleaseCapture();
+        }
+        if (detail::IsTopLevel(*w) && sys->active == hWnd) {
+            detail::ActivateNextAfter(hWnd);
+        } else if (w->IsChild() && FocusInside(hWnd)) {
+            SetFocus(w->parent);
+        }
+        if (!(w = Get(hWnd))) {
+            return TRUE;
+        }
+    }
+    if (!(wp.flags & SWP_NOACTIVATE) && !(wp.flags & SWP_HIDEWINDOW) && detail::IsTopLevel(*w) &&
+        w->IsVisibleFlag() && !(w->style & WS_DISABLED)) {
+        detail::ActivateWindow(hWnd, WA_ACTIVE);
+        if (!(w = Get(hWnd))) {
+            return TRUE;
+        }
+    }
+    if (exposed) {
+        // A child's exposure is its parent's too; the parent's erase goes
+        // first and the descendants' follow, as they lie above it.
+        detail::EraseNow(w->IsChild() ? w->parent : hWnd);
+        if (!(w = Get(hWnd))) {
+            return TRUE;
+        }
+    }
+    WINDOWPOS done{hWnd, wp.hwndInsertAfter, w->rect.left, w->rect.top, w->rect.right - w->rect.left,
+                   w->rect.bottom - w->rect.top, wp.flags};
+    if (!moved) {
+        done.flags |= SWP_NOMOVE;
+    } else {
+        done.flags &= ~SWP_NOMOVE;
+    }
+    const bool clientSized = (w->client.right - w->client.left) != (oldClient.right - oldClient.left) ||
+                             (w->client.bottom - w->client.top) != (oldClient.bottom - oldClient.top);
+    if (sized || clientSized) {
+        done.flags &= ~SWP_NOSIZE;
+    } else {
+        done.flags |= SWP_NOSIZE;
+    }
+    detail::Call(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&done));
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
+{
+    return SetWindowPos(hWnd, nullptr, X, Y, nWidth, nHeight,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL BringWindowToTop(HWND hWnd)
+{
+    return SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+BOOL GetWindowRect(HWND hWnd, LPRECT lpRect)
+{
+    Window* w = Get(hWnd);
+    if (!w || !lpRect) {
+        return FALSE;
+    }
+    *lpRect = detail::ScreenRectOf(*w);
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND hWnd, LPRECT lpRect)
+{
+    Window* w = Get(hWnd);
+    if (!w || !lpRect) {
+        return FALSE;
+    }
+    *lpRect = {0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+    return TRUE;
+}
+
+namespace {
+
+// hWnd's client origin on the screen; nothing for a window that does not exist.
+std::optional<POINT> ClientOrigin(HWND hWnd)
+{
+    Window* w = Get(hWnd);
+    if (!w) {
+        return std::nullopt;
+    }
+    return detail::ClientOriginOnScreen(*w);
+}
+
+}  // namespace
+
+BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint)
+{
+    const std::optional<POINT> o = ClientOrigin(hWnd);
+    if (!o || !lpPoint) {
+        return FALSE;
+    }
+    lpPoint->x -= o->x;
+    lpPoint->y -= o->y;
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint)
+{
+    const std::optional<POINT> o = ClientOrigin(hWnd);
+    if (!o || !lpPoint) {
+        return FALSE;
+    }
+    lpPoint->x += o->x;
+    lpPoint->y += o->y;
+    return TRUE;
+}
+
+int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints)
+{
+    WindowSystemState* sys = System();
+    if (!sys) {
+        return 0;
+    }
+    // The desktop's points, like no window's, are screen points already.
+    auto originOf = [sys](HWND hWnd) -> std::optional<POINT> {
+        if (!hWnd || hWnd == sys->desktop) {
+            return POINT{0, 0};
+        }
+        return ClientOrigin(hWnd);
+    };
+    const std::optional<POINT> from = originOf(hWndFrom);
+    const std::optional<POINT> to = originOf(hWndTo);
+    if (!from || !to) {
+        return 0;
+    }
+    const int dx = from->x - to->x;
+    const int dy = from->y - to->y;
+    for (UINT i = 0; lpPoints && i < cPoints; ++i) {
+        lpPoints[i].x += dx;
+        lpPoints[i].y += dy;
+    }
+    return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
+}
+
+BOOL AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL, DWORD dwExStyle)
+{
+    if (!lpRect) {
+        return FALSE;
+    }
+    int cx = 0;
+    int top = 0;
+    int bottom = 0;
+    detail::Frame(dwStyle, dwExStyle, cx, top, bottom);
+    lpRect->left -= cx;
+    lpRect->right += cx;
+    lpRect->top -= top;
+    lpRect->bottom += bottom;
+    return TRUE;
+}
+
+BOOL IsWindowVisible(HWND hWnd)
+{
+    Window* w = Get(hWnd);
+    return (w && detail::Visible(*w)) ? TRUE : FALSE;
+}
+
+BOOL IsIconic(HWND hWnd)
+{
+    Window* w = Get(hWnd);
+    return (w && w->IsMinimized()) ? TRUE : FALSE;
+}
+
+BOOL IsZoomed(HWND hWnd)
+{
+    Window* w = Get(hWnd);
+    return (w && w->IsMaximized()) ? TRUE : FALSE;
+}
+
+namespace {
+
+// Owned windows hide while their owner is minimized and come back with it;
+// their default processing of WM_SHOWWINDOW does the hiding and showing.
+void TellOwned(HWND owner, bool opening)
+{
+    std::vector<HWND> owned;
+    for (HWND h : System()->zOrder) {
+        Window* o = Get(h);
+        if (!o || o->owner != owner) {
+            continue;
+        }
+        if (opening ? o->hiddenByOwner : o->IsVisibleFlag()) {
+            owned.push_back(h);
+        }
+    }
+    for (HWND h : owned) {
+        if (Get(h)) {
+            detail::Call(h, WM_SHOWWINDOW, opening ? TRUE : FALSE, opening ? SW_PARENTOPENING : SW_PARENTCLOSING);
+        }
+    }
+}
+
+void SendShowWindow(HWND hwnd, bool show)
+{
+    detail::Call(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+}
+
+bool ActiveInside(HWND hwnd)
+{
+    return System()->active == hwnd;
+}
+
+void Minimize(HWND hwnd, int cmd)
+{
+    Window* w = Get(hwnd);
+    if (!w->IsMinimized()) {
+        const bool wasVisible = w->IsVisibleFlag();
+        if (w->IsMaximized()) {
+            w->restoreToMaximized = true;
+        } else {
+            w->restoreToMaximized = false;
+            w->restoreRect = w->rect;
+        }
+        TellOwned(hwnd, false);
+        if (!(w = Get(hwnd))) {
+            return;
+        }
+        if (!wasVisible) {
+            SendShowWindow(hwnd, true);
+            if (!(w = Get(hwnd))) {
+                return;
+            }
+        }
+        w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
+        int x = metrics::kMinimizedPosition;
+        int y = metrics::kMinimizedPosition;
+        if (w->IsChild()) {
+            x = w->rect.left;
+            y = w->rect.top;
+        }
+        SetWindowPos(hwnd, nullptr, x, y, metrics::kMinimizedWidth, metrics::kMinimizedHeight,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | (wasVisible ? 0 : SWP_SHOWWINDOW));
+        if (!(w = Get(hwnd))) {
+            return;
+        }
+        detail::PresentShowState(*w);
+    } else if (!w->IsVisibleFlag()) {
+        SendShowWindow(hwnd, true);
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    }
+    if (!(w = Get(hwnd)) || !detail::IsTopLevel(*w)) {
+        return;
+    }
+    if (cmd == SW_SHOWMINIMIZED) {
+        detail::ActivateWindow(hwnd, WA_ACTIVE);
+    } else if (cmd == SW_MINIMIZE && ActiveInside(hwnd)) {
+        detail::ActivateNextAfter(hwnd);
+    }
+}
+
+void PlaceMaximized(HWND hwnd)
+{
+    Window* w = Get(hwnd);
+    RECT target{};
+    if (w->IsChild()) {
+        Window* p = Get(w->parent);
+        target = {0, 0, p->client.right - p->client.left, p->client.bottom - p->client.top};
+    } else {
+        const MINMAXINFO mmi = detail::MinMaxInfo(hwnd);
+        if (!(w = Get(hwnd))) {
+            return;
+        }
+        target = {mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
+                  mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
+    }
+    w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
+    SetWindowPos(hwnd, nullptr, target.left, target.top, target.right - target.left, target.bottom - target.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void Show(HWND hwnd, bool activate)
+{
+    Window* w = Get(hwnd);
+    if (!w->IsVisibleFlag()) {
+        SendShowWindow(hwnd, true);
+        if (!Get(hwnd)) {
+            return;
+        }
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | (activate ? 0 : SWP_NOACTIVATE));
+    } else if (activate && detail::IsTopLevel(*w)) {
+        detail::ActivateWindow(hwnd, WA_ACTIVE);
+    }
+}
+
+void Restore(HWND hwnd, bool fromMaximizedToo)
+{
+    Window* w = Get(hwnd);
+    if (w->IsMinimized()) {
+        const bool toMaximized = w->restoreToMaximized && !fromMaximizedToo;
+        w->style &= ~WS_MINIMIZE;
+        if (toMaximized) {
+            PlaceMaximized(hwnd);
+        } else {
+            const RECT r = w->restoreRect;
+            SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        }
+        if (!(w = Get(hwnd))) {
+            return;
+        }
+        detail::PresentShowState(*w);
+        TellOwned(hwnd, true);
+    } else if (w->IsMaximized()) {
+        w->style &= ~WS_MAXIMIZE;
+        const RECT r = w->restoreRect;
+        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        if ((w = Get(hwnd))) {
+            detail::PresentShowState(*w);
+        }
+    }
+}
+
+}  // namespace
+
+BOOL ShowWindow(HWND hWnd, int nCmdShow)
+{
+    WindowSystemState* sys = System();
+    Window* w = Get(hWnd);
+    if (!w || hWnd == sys->desktop) {
+        return FALSE;
+    }
+    const BOOL wasVisible = w->IsVisibleFlag() ? TRUE : FALSE;
+    switch (nCmdShow) {
+    case SW_HIDE:
+        w->hiddenByOwner = false;
+        if (!wasVisible) {
+            return FALSE;
+        }
+        SendShowWindow(hWnd, false);
+        if (Get(hWnd)) {
+            SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+        Minimize(hWnd, nCmdShow);
+        break;
+    case SW_MAXIMIZE: {
+        const bool fromMinimized = w->IsMinimized();
+        if (!w->IsMaximized()) {
+            if (!fromMinimized) {
+                w->restoreRect = w->rect;
+            }
+            w->style &= ~WS_MINIMIZE;
+            PlaceMaximized(hWnd);
+            if (!(w = Get(hWnd))) {
+                break;
+            }
+            detail::PresentShowState(*w);
+            if (fromMinimized) {
+                TellOwned(hWnd, true);
+            }
+        }
+        if (Get(hWnd)) {
+            Show(hWnd, true);
+        }
+        break;
+    }
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+    case SW_SHOWDEFAULT:
+        Restore(hWnd, nCmdShow != SW_RESTORE);
+        if (Get(hWnd)) {
+            Show(hWnd, true);
+        }
+        break;
+    case SW_SHOW:
+        Show(hWnd, true);
+        break;
+    case SW_SHOWNA:
+    case SW_SHOWNOACTIVATE:
+        Show(hWnd, false);
+        break;
+    default:
+        return FALSE;
+    }
+    return wasVisible;
+}

@@ -1,0 +1,611 @@
+// Creating and destroying windows, and the queries over the window tree.
+
+#include "platform/win/gdi/WinGdi.h"
+#include "platform/win/user/WindowSystemState.h"
+
+#include <algorithm>
+
+using namespace win;
+using win::detail::Get;
+
+namespace {
+
+// WM_PARENTNOTIFY goes up the parent chain for as long as the window it
+// passes through is a child without WS_EX_NOPARENTNOTIFY.
+void NotifyParents(HWND hwnd, UINT event)
+{
+    Window* w = Get(hwnd);
+    if (!w || !w->IsChild() || (w->exStyle & WS_EX_NOPARENTNOTIFY)) {
+        return;
+    }
+    const LPARAM child = reinterpret_cast<LPARAM>(hwnd);
+    const WPARAM wParam = MAKEWPARAM(event, static_cast<WORD>(w->id));
+    HWND current = hwnd;
+    while (Window* c = Get(current)) {
+        if (!c->IsChild() || (c->exStyle & WS_EX_NOPARENTNOTIFY)) {
+            break;
+        }
+        HWND parent = c->parent;
+        if (!Get(parent)) {
+            break;
+        }
+        detail::Call(parent, WM_PARENTNOTIFY, wParam, child);
+        current = parent;
+    }
+}
+
+void Unlink(Window& w)
+{
+    WindowSystemState* sys = System();
+    if (w.IsChild()) {
+        if (Window* p = sys->Find(w.parent)) {
+            std::erase(p->children, w.handle);
+        }
+    } else {
+        detail::RemoveFromZOrder(w.handle);
+    }
+}
+
+// Takes a window out of the table without any message: used when creation
+// fails before the window procedure has seen the window.
+void Discard(HWND hwnd)
+{
+    WindowSystemState* sys = System();
+    Window* w = sys->Find(hwnd);
+    if (!w) {
+        return;
+    }
+    Unlink(*w);
+    const bool topLevel = detail::IsTopLevel(*w);
+    w->destroyed = true;
+    auto node = sys->windows.extract(hwnd);
+    sys->graveyard.push_back(std::move(node.mapped()));
+    if (topLevel) {
+        sys->presenter.WindowDestroyed(reinterpret_cast<display::WindowId>(hwnd));
+        detail::PresentZOrder();
+    }
+}
+
+void SendDestroy(HWND hwnd)
+{
+    detail::Call(hwnd, WM_DESTROY, 0, 0);
+    Window* w = Get(hwnd);
+    if (!w) {
+        return;
+    }
+    const std::vector<HWND> children = w->children;
+    for (HWND c : children) {
+        SendDestroy(c);
+    }
+}
+
+void SendNcDestroyAndFree(HWND hwnd)
+{
+    WindowSystemState* sys = System();
+    Window* w = sys->Find(hwnd);
+    if (!w || w->destroyed) {
+        return;
+    }
+    const std::vector<HWND> children = w->children;
+    for (HWND c : children) {
+        SendNcDestroyAndFree(c);
+    }
+    detail::Call(hwnd, WM_NCDESTROY, 0, 0);
+    w = sys->Find(hwnd);
+    if (!w) {
+        return;
+    }
+    if (w->region) {
+        DeleteObject(w->region);
+        w->region = nullptr;
+    }
+    if (w->systemMenu) {
+        detail::DestroyMenuRecord(w->systemMenu);
+        w->systemMenu = nullptr;
+    }
+    detail::KillWindowTimers(hwnd);
+    detail::DropWindowFromQueues(hwnd);
+    if (sys->capture == hwnd) {
+        sys->capture = nullptr;
+    }
+    if (sys->focus == hwnd) {
+        sys->focus = nullptr;
+    }
+    if (sys->active == hwnd) {
+        sys->active = nullptr;
+    }
+    if (sys->tracking && sys->tracking->hwnd == hwnd) {
+        sys->tracking.reset();
+    }
+    Discard(hwnd);
+}
+
+void MarkDestroying(Window& w)
+{
+    w.destroying = true;
+    for (HWND c : w.children) {
+        if (Window* cw = Get(c)) {
+            MarkDestroying(*cw);
+        }
+    }
+}
+
+}  // namespace
+
+HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int x, int y,
+                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
+{
+    WindowSystemState* sys = System();
+    auto cls = detail::FindClass(lpClassName);
+    if (!sys || !cls) {
+        return nullptr;
+    }
+    const bool child = (dwStyle & WS_CHILD) != 0;
+    HWND parent = nullptr;
+    HWND owner = nullptr;
+    if (child) {
+        if (!Get(hWndParent)) {
+            return nullptr;
+        }
+        parent = hWndParent == sys->desktop ? nullptr : hWndParent;
+        if (!parent) {
+            return nullptr;
+        }
+    } else if (hWndParent && hWndParent != sys->desktop) {
+        if (!Get(hWndParent)) {
+            return nullptr;
+        }
+        owner = detail::Root(hWndParent); // the owner is always a top-level window
+    }
+    if (x == CW_USEDEFAULT) {
+        x = 0;
+        y = 0;
+    }
+    if (nWidth == CW_USEDEFAULT) {
+        nWidth = 0;
+        nHeight = 0;
+    }
+
+    auto window = std::make_unique<Window>();
+    Window& w = *window;
+    w.handle = sys->NewWindowHandle();
+    w.cls = cls;
+    w.style = dwStyle & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
+    if (!child) {
+        w.style |= WS_CLIPSIBLINGS;
+        if ((w.style & WS_CAPTION) == WS_CAPTION && !(w.style & WS_POPUP)) {
+            w.exStyle |= WS_EX_WINDOWEDGE;
+        }
+    }
+    w.exStyle |= dwExStyle;
+    w.proc = cls->proc;
+    w.instance = hInstance;
+    w.id = child ? reinterpret_cast<LONG_PTR>(hMenu) : 0;
+    w.parent = parent;
+    w.owner = owner;
+    w.rect = {x, y, x + std::max(nWidth, 0), y + std::max(nHeight, 0)};
+    w.client = detail::ComputeClient(w.style, w.exStyle, w.rect);
+    w.restoreRect = w.rect;
+    HWND hwnd = w.handle;
+    if (child) {
+        sys->Find(parent)->children.push_back(hwnd); // new children go to the bottom
+    } else {
+        w.surface = std::make_unique<Surface>();
+        w.surface->Resize(w.rect.right - w.rect.left, w.rect.bottom - w.rect.top);
+    }
+    sys->windows.emplace(hwnd, std::move(window));
+    if (!child) {
+        sys->zOrder.insert(sys->zOrder.begin(), hwnd);
+        detail::BringToTop(hwnd);
+        sys->presenter.WindowCreated(win::WindowIdOf(hwnd), win::WindowIdOf(owner));
+        detail::PresentGeometry(*sys->Find(hwnd));
+        detail::PresentZOrder();
+    }
+
+    CREATESTRUCTW cs{};
+    cs.lpCreateParams = lpParam;
+    cs.hInstance = hInstance;
+    cs.hMenu = hMenu;
+    cs.hwndParent = child ? parent : owner;
+    cs.x = x;
+    cs.y = y;
+    cs.cx = nWidth;
+    cs.cy = nHeight;
+    cs.style = static_cast<LONG>(dwStyle);
+    cs.lpszName = lpWindowName;
+    cs.lpszClass = lpClassName;
+    cs.dwExStyle = dwExStyle;
+
+    CBT_CREATEWNDW cbt{&cs, HWND_TOP};
+    if (detail::CallCbtHook(HCBT_CREATEWND, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(&cbt)) != 0) {
+        Discard(hwnd);
+        return nullptr;
+    }
+    if (!Get(hwnd)) {
+        return nullptr;
+    }
+    if (!detail::Call(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+        if (Get(hwnd)) {
+            SendNcDestroyAndFree(hwnd);
+        }
+        return nullptr;
+    }
+    if (Window* cw = Get(hwnd)) {
+        RECT r = cw->rect;
+        detail::Call(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
+        if ((cw = Get(hwnd))) {
+            cw->client = r;
+        }
+    }
+    if (!Get(hwnd) || detail::Call(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+        DestroyWindow(hwnd);
+        return nullptr;
+    }
+    if (Window* cw = Get(hwnd)) {
+        const RECT c = cw->client;
+        detail::Call(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right - c.left, c.bottom - c.top));
+    }
+    if (Window* cw = Get(hwnd)) {
+        const POINT o{cw->client.left, cw->client.top};
+        detail::Call(hwnd, WM_MOVE, 0, MAKELPARAM(o.x, o.y));
+    }
+    if (!Get(hwnd)) {
+        return nullptr;
+    }
+    NotifyParents(hwnd, WM_CREATE);
+    if (!Get(hwnd)) {
+        return nullptr;
+    }
+    if (dwStyle & WS_VISIBLE) {
+        ShowWindow(hwnd, (dwStyle & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : (dwStyle & WS_MINIMIZE) ? SW_SHOWMINIMIZED : SW_SHOW);
+    } else if (Window* cw = Get(hwnd)) {
+        detail::InvalidateAll(*cw, true);
+    }
+    return Get(hwnd) ? hwnd : nullptr;
+}
+
+BOOL DestroyWindow(HWND hWnd)
+{
+    WindowSystemState* sys = System();
+    Window* w = Get(hWnd);
+    if (!w || w->destroying || hWnd == sys->desktop) {
+        return FALSE;
+    }
+    if (detail::CallCbtHook(HCBT_DESTROYWND, reinterpret_cast<WPARAM>(hWnd), 0) != 0) {
+        return FALSE;
+    }
+    if (!(w = Get(hWnd)) || w->destroying) {
+        return FALSE;
+    }
+    MarkDestroying(*w);
+
+    if (w->IsVisibleFlag()) {
+        SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+    }
+    // Owned windows go before their owner.
+    if (detail::IsTopLevel(*w)) {
+        std::vector<HWND> owned;
+        for (HWND h : sys->zOrder) {
+            if (Window* o = Get(h); o && o->owner == hWnd) {
+                owned.push_back(h);
+            }
+        }
+        for (HWND h : owned) {
+            DestroyWindow(h);
+        }
+    }
+    NotifyParents(hWnd, WM_DESTROY);
+
+    if (Get(hWnd) && sys->active == hWnd) {
+        detail::ActivateNextAfter(hWnd);
+    }
+    if (Get(hWnd)) {
+        for (HWND f = sys->focus; f; f = Get(f) ? (Get(f)->IsChild() ? Get(f)->parent : nullptr) : nullptr) {
+            if (f == hWnd) {
+                if (Window* p = Get(hWnd); p && p->IsChild()) {
+                    SetFocus(p->parent);
+                } else {
+                    SetFocus(nullptr);
+                }
+                break;
+            }
+        }
+    }
+    if (sys->capture && (sys->capture == hWnd || IsChild(hWnd, sys->capture))) {
+        ReleaseCapture();
+    }
+    if (!Get(hWnd)) {
+        return TRUE;
+    }
+    SendDestroy(hWnd);
+    SendNcDestroyAndFree(hWnd);
+    detail::CollectGarbage();
+    return TRUE;
+}
+
+BOOL IsWindow(HWND hWnd)
+{
+    return Get(hWnd) ? TRUE : FALSE;
+}
+
+BOOL IsChild(HWND hWndParent, HWND hWnd)
+{
+    Window* w = Get(hWnd);
+    while (w && w->IsChild()) {
+        if (w->parent == hWndParent) {
+            return Get(hWndParent) ? TRUE : FALSE;
+        }
+        w = Get(w->parent);
+    }
+    return FALSE;
+}
+
+HWND GetParent(HWND hWnd)
+{
+    Window* w = Get(hWnd);
+    if (!w) {
+        return nullptr;
+    }
+    if (w->IsChild()) {
+        return w->parent;
+    }
+    return (w->style & WS_POPUP) ? w->owner : nullptr;
+}
+
+HWND GetAncestor(HWND hWnd, UINT gaFlags)
+{
+    WindowSystemState* sys = System();
+    Window* w = Get(hWnd);
+    if (!w || hWnd == sys->desktop) {
+        return nullptr;
+    }
+    switch (gaFlags) {
+    case GA_PARENT:
+        return w->IsChild() ? w->parent : sys->desktop;
+    case GA_ROOT:
+        return detail::Root(hWnd);
+    case GA_ROOTOWNER: {
+        HWND h = detail::Root(hWnd);
+        while (Window* r = Get(h)) {
+            if (!r->owner) {
+                break;
+            }
+            h = r->owner;
+        }
+        return h;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+HWND GetDesktopWindow()
+{
+    WindowSystemState* sys = System();
+    return sys ? sys->desktop : nullptr;
+}
+
+namespace {
+
+const std::vector<HWND>* SiblingsOf(const Window& w)
+{
+    WindowSystemState* sys = System();
+    if (w.IsChild()) {
+        Window* p = Get(w.parent);
+        return p ? &p->children : nullptr;
+    }
+    return &sys->zOrder;
+}
+
+}  // namespace
+
+HWND GetWindow(HWND hWnd, UINT uCmd)
+{
+    WindowSystemState* sys = System();
+    Window* w = Get(hWnd);
+    if (!w) {
+        return nullptr;
+    }
+    if (uCmd == GW_CHILD) {
+        if (hWnd == sys->desktop) {
+            return sys->zOrder.empty() ? nullptr : sys->zOrder.front();
+        }
+        return w->children.empty() ? nullptr : w->children.front();
+    }
+    if (uCmd == GW_OWNER) {
+        return w->owner;
+    }
+    if (uCmd == GW_ENABLEDPOPUP) {
+        for (HWND h : sys->zOrder) {
+            Window* o = Get(h);
+            if (o && o->owner == hWnd && o->IsVisibleFlag() && !(o->style & WS_DISABLED)) {
+                return h;
+            }
+        }
+        return nullptr;
+    }
+    if (hWnd == sys->desktop) {
+        return nullptr;
+    }
+    const std::vector<HWND>* siblings = SiblingsOf(*w);
+    if (!siblings || siblings->empty()) {
+        return nullptr;
+    }
+    auto it = std::find(siblings->begin(), siblings->end(), hWnd);
+    switch (uCmd) {
+    case GW_HWNDFIRST:
+        return siblings->front();
+    case GW_HWNDLAST:
+        return siblings->back();
+    case GW_HWNDNEXT:
+        return (it == siblings->end() || it + 1 == siblings->end()) ? nullptr : *(it + 1);
+    case GW_HWNDPREV:
+        return (it == siblings->end() || it == siblings->begin()) ? nullptr : *(it - 1);
+    default:
+        return nullptr;
+    }
+}
+
+HWND GetTopWindow(HWND hWnd)
+{
+    return GetWindow(hWnd ? hWnd : GetDesktopWindow(), GW_CHILD);
+}
+
+HWND GetDlgItem(HWND hDlg, int nIDDlgItem)
+{
+    Window* w = Get(hDlg);
+    if (!w) {
+        return nullptr;
+    }
+    for (HWND c : w->children) {
+        Window* cw = Get(c);
+        if (cw && static_cast<int>(cw->id) == nIDDlgItem) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+int GetDlgCtrlID(HWND hWnd)
+{
+    Window* w = Get(hWnd);
+    return (w && w->IsChild()) ? static_cast<int>(w->id) : 0;
+}
+
+LONG_PTR GetWindowLongPtrW(HWND hWnd, int nIndex)
+{
+    Window* w = Get(hWnd);
+    if (!w) {
+        return 0;
+    }
+    switch (nIndex) {
+    case GWLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(w->proc);
+    case GWLP_HINSTANCE:
+        return reinterpret_cast<LONG_PTR>(w->instance);
+    case GWLP_HWNDPARENT:
+        return reinterpret_cast<LONG_PTR>(w->IsChild() ? w->parent : w->owner);
+    case GWLP_ID:
+        return w->id;
+    case GWL_STYLE:
+        return static_cast<LONG_PTR>(w->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG_PTR>(w->exStyle);
+    case GWLP_USERDATA:
+        return w->userData;
+    default:
+        break;
+    }
+    if (nIndex < 0 || nIndex + static_cast<int>(sizeof(LONG_PTR)) > w->cls->windowExtra) {
+        return 0;
+    }
+    auto it = w->extra.find(nIndex);
+    return it == w->extra.end() ? 0 : it->second;
+}
+
+LONG_PTR SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
+{
+    Window* w = Get(hWnd);
+    if (!w) {
+        return 0;
+    }
+    LONG_PTR previous = GetWindowLongPtrW(hWnd, nIndex);
+    switch (nIndex) {
+    case GWLP_WNDPROC:
+        if (!dwNewLong) {
+            return 0;
+        }
+        w->proc = reinterpret_cast<WNDPROC>(dwNewLong);
+        return previous;
+    case GWLP_HINSTANCE:
+        w->instance = reinterpret_cast<HINSTANCE>(dwNewLong);
+        return previous;
+    case GWLP_HWNDPARENT:
+        if (!w->IsChild()) {
+            HWND owner = reinterpret_cast<HWND>(dwNewLong);
+            w->owner = Get(owner) ? detail::Root(owner) : nullptr;
+            detail::PresentTaskbar(*w);
+        }
+        return previous;
+    case GWLP_ID:
+        w->id = dwNewLong;
+        return previous;
+    case GWL_STYLE: {
+        // Show state and the child/top-level kind cannot change this way.
+        const DWORD keep = WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE | WS_CHILD;
+        w->style = (w->style & keep) | (static_cast<DWORD>(dwNewLong) & ~keep);
+        return previous;
+    }
+    case GWL_EXSTYLE:
+        w->exStyle = static_cast<DWORD>(dwNewLong);
+        detail::PresentTaskbar(*w);
+        return previous;
+    case GWLP_USERDATA:
+        w->userData = dwNewLong;
+        return previous;
+    default:
+        break;
+    }
+    if (nIndex < 0 || nIndex + static_cast<int>(sizeof(LONG_PTR)) > w->cls->windowExtra) {
+        return 0;
+    }
+    w->extra[nIndex] = dwNewLong;
+    return previous;
+}
+
+LRESULT CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!lpPrevWndFunc) {
+        return 0;
+    }
+    WindowSystemState* sys = System();
+    if (sys) {
+        ++sys->callDepth;
+    }
+    LRESULT result = lpPrevWndFunc(hWnd, Msg, wParam, lParam);
+    if (sys) {
+        --sys->callDepth;
+        detail::CollectGarbage();
+    }
+    return result;
+}
+
+BOOL SetWindowTextW(HWND hWnd, LPCWSTR lpString)
+{
+    if (!Get(hWnd)) {
+        return FALSE;
+    }
+    return detail::Call(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString ? lpString : u"")) ? TRUE : FALSE;
+}
+
+int GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount)
+{
+    if (!Get(hWnd) || !lpString || nMaxCount <= 0) {
+        return 0;
+    }
+    lpString[0] = 0;
+    return static_cast<int>(detail::Call(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
+                                         reinterpret_cast<LPARAM>(lpString)));
+}
+
+int GetWindowTextLengthW(HWND hWnd)
+{
+    if (!Get(hWnd)) {
+        return 0;
+    }
+    return static_cast<int>(detail::Call(hWnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+int GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount)
+{
+    Window* w = Get(hWnd);
+    if (!w || !lpClassName || nMaxCount <= 0) {
+        return 0;
+    }
+    const std::u16string& name = w->cls->name;
+    const int n = std::min<int>(static_cast<int>(name.size()), nMaxCount - 1);
+    std::copy_n(name.begin(), n, lpClassName);
+    lpClassName[n] = 0;
+    return n;
+}
