@@ -2,6 +2,7 @@
 
 #include "platform/gtk/GtkPresenter.h"
 #include "platform/gtk/GtkText.h"
+#include "platform/gtk/WebKitContext.h"
 #include "platform/gtk/WebKitDocument.h"
 #include "platform/win/gdi/Surface.h"
 #include "platform/win/base/WinBase.h"
@@ -119,8 +120,7 @@ bool WebKitEngine::Build(HWND view)
     SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
     m_content = webkit_user_content_manager_new();
-    m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", m_content, nullptr));
-    g_object_ref_sink(m_view);
+    m_view = NewWebView(m_content);
     // Composited frames come to GTK 3 as GL textures drawn with their origin
     // at the bottom, so a view reaching past its window (as the launcher's
     // views do, by design) loses rows at its top; painting in software puts

@@ -1,0 +1,50 @@
+#include "platform/gtk/WebKitContext.h"
+
+#include <webkit2/webkit2.h>
+
+namespace web {
+namespace {
+
+// The folder under the user's data and cache folders.
+constexpr const char* kFolder = "varnek";
+
+WebKitWebContext* MakeContext()
+{
+    gchar* data = g_build_filename(g_get_user_data_dir(), kFolder, nullptr);
+    gchar* cache = g_build_filename(g_get_user_cache_dir(), kFolder, nullptr);
+    // The cookie file's folder must exist before the store opens it; only the
+    // user may read it, as it holds the user's logins.
+    g_mkdir_with_parents(data, 0700);
+    WebKitWebsiteDataManager* manager =
+        webkit_website_data_manager_new("base-data-directory", data, "base-cache-directory", cache, nullptr);
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+    g_object_unref(manager);
+    // Without a persistent store the cookie manager keeps every cookie in
+    // memory only, and a login would end with the process.
+    gchar* cookies = g_build_filename(data, "cookies.sqlite", nullptr);
+    webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(context), cookies,
+                                                 WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    g_free(cookies);
+    g_free(cache);
+    g_free(data);
+    return context;
+}
+
+}  // namespace
+
+WebKitWebContext* SharedWebContext()
+{
+    // Never released: views may still be torn down while static objects go.
+    static WebKitWebContext* const context = MakeContext();
+    return context;
+}
+
+WebKitWebView* NewWebView(WebKitUserContentManager* content)
+{
+    auto* view = WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(), "user-content-manager", content, nullptr));
+    g_object_ref_sink(view);
+    return view;
+}
+
+}  // namespace web

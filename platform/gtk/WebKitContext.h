@@ -1,0 +1,31 @@
+// The one web context of the process: every view of every window lives in
+// it, so the three windows share one website data store (cookies, local
+// storage, cache) and one network session, and a login in one window holds
+// in the others.
+//
+// The store is the engine's own, kept where a desktop keeps an
+// application's data: website data in $XDG_DATA_HOME/varnek, the cache in
+// $XDG_CACHE_HOME/varnek (the XDG defaults ~/.local/share and ~/.cache when
+// unset). Cookies go to an SQLite file there, cookies.sqlite: a persistent
+// cookie (one with an expiry) outlives the process, a session cookie stays
+// in the network process's memory and ends with it.
+//
+// How views share web processes is decided here too, in NewWebView, for all
+// views at once.
+#pragma once
+
+typedef struct _WebKitUserContentManager WebKitUserContentManager;
+typedef struct _WebKitWebContext WebKitWebContext;
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace web {
+
+// The process's context, made on first use and kept until the process ends
+// (the web processes and the network process end with it).
+[[nodiscard]] WebKitWebContext* SharedWebContext();
+
+// A new view in the shared context with `content` as its user content
+// manager; the caller owns the one (sunk) reference.
+[[nodiscard]] WebKitWebView* NewWebView(WebKitUserContentManager* content);
+
+}  // namespace web
