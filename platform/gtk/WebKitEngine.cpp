@@ -2,6 +2,7 @@
 
 #include "platform/gtk/GtkPresenter.h"
 #include "platform/gtk/GtkText.h"
+#include "platform/gtk/WebKitAccelerators.h"
 #include "platform/gtk/WebKitContext.h"
 #include "platform/gtk/WebKitDocument.h"
 #include "platform/gtk/WebKitErrorPage.h"
@@ -140,6 +141,7 @@ bool WebKitEngine::Build(HWND view)
     g_signal_connect(m_view, "context-menu", G_CALLBACK(OnContextMenu), this);
     g_signal_connect(m_view, "focus-in-event", G_CALLBACK(OnFocusIn), this);
     ShowErrorPagesOnFailedLoads(m_view);
+    HandleAccelerators(m_view);
 
     const HWND top = GetAncestor(view, GA_ROOT);
     if (!m_presenter.AddForeignView(win::WindowIdOf(top), win::WindowIdOf(m_hwnd), GTK_WIDGET(m_view),
