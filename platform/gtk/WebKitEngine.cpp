@@ -4,6 +4,7 @@
 #include "platform/gtk/GtkText.h"
 #include "platform/gtk/WebKitAccelerators.h"
 #include "platform/gtk/WebKitContext.h"
+#include "platform/gtk/WebKitCrashRecovery.h"
 #include "platform/gtk/WebKitDocument.h"
 #include "platform/gtk/WebKitErrorPage.h"
 #include "platform/win/gdi/Surface.h"
@@ -79,6 +80,7 @@ private:
     WebKitWebView* m_view = nullptr;
     WebKitUserContentManager* m_content = nullptr;
     std::shared_ptr<WebKitPage> m_page;
+    std::unique_ptr<WebKitCrashRecovery> m_recovery;
     bool m_hasDocument = false;
     // The style sheets in force, so an unchanged answer leaves them alone.
     std::optional<std::pair<std::string, bool>> m_style;
@@ -142,6 +144,7 @@ bool WebKitEngine::Build(HWND view)
     g_signal_connect(m_view, "focus-in-event", G_CALLBACK(OnFocusIn), this);
     ShowErrorPagesOnFailedLoads(m_view);
     HandleAccelerators(m_view);
+    m_recovery = std::make_unique<WebKitCrashRecovery>(m_view);
 
     const HWND top = GetAncestor(view, GA_ROOT);
     if (!m_presenter.AddForeignView(win::WindowIdOf(top), win::WindowIdOf(m_hwnd), GTK_WIDGET(m_view),
@@ -158,6 +161,7 @@ WebKitEngine::~WebKitEngine()
     if (m_hwnd)
         DestroyWindow(m_hwnd);
     WindowGone();
+    m_recovery.reset();
     if (m_view) {
         g_signal_handlers_disconnect_by_data(m_view, this);
         g_signal_handlers_disconnect_by_data(m_content, this);

@@ -16,11 +16,15 @@
 //   DocumentComplete  the load event of every frame, reported by the same
 //                     user script through a script message handler.
 //   ShowContextMenu   the context-menu signal; S_OK suppresses WebKit's menu.
-//   TranslateAccelerator  WebKit's own key handling runs on the key event
-//                     itself, after the presenter's foreign-input filter let
-//                     it through, so a queued message is never one of its
-//                     accelerators.
+//   TranslateAccelerator  WebKit's own key handling and the control's
+//                     accelerators (WebKitAccelerators.h) run on the key
+//                     event itself, after the presenter's foreign-input
+//                     filter let it through, so a queued message is never
+//                     one of its accelerators.
 //   GetDocument       the document model of WebKitDocument.h.
+// Every view lives in the process's one web context (WebKitContext.h); a
+// failed load shows the engine's error page (WebKitErrorPage.h), and a view
+// whose web process ends comes back by itself (WebKitCrashRecovery.h).
 // Post data of a navigation the host starts is not sent: a WebKit request
 // carries no body.
 #pragma once
