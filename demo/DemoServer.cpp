@@ -6,9 +6,12 @@
 // Usage: varnek_demo_server [--port N] [--root DIR] [--log FILE]
 //   --port 0 picks a free port. The first line on standard output is always
 //   "listening on http://127.0.0.1:<port>/"; request lines follow there, or in
-//   FILE when --log is given.
+//   FILE when --log is given: "METHOD target status", then "cookie=..." with
+//   the cookies the request carried and "cache=..." with its Cache-Control
+//   header, each only when present.
 #include <httplib.h>
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -74,6 +77,18 @@ std::string LogSafe(std::string_view text)
     return out;
 }
 
+// A user name as the demo keeps it in a cookie: letters and digits only, so
+// that no input can add attributes or other cookies to the header.
+std::string CookieSafe(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c)) && out.size() < 32)
+            out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -105,6 +120,17 @@ int main(int argc, char** argv)
     // with no content keeps the page where it is.
     server.Get("/game/report", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
 
+    // The demo login: a session cookie always, and with "remember" one that
+    // lasts 30 days, as an operator's login would set them; then back to
+    // the start page.
+    server.Get("/server/client/login", [](const httplib::Request& req, httplib::Response& res) {
+        const std::string user = CookieSafe(req.get_param_value("user"));
+        res.set_header("Set-Cookie", "varnek_session=" + user + "; Path=/; HttpOnly; SameSite=Lax");
+        if (req.has_param("remember"))
+            res.set_header("Set-Cookie", "varnek_login=" + user + "; Max-Age=2592000; Path=/; HttpOnly; SameSite=Lax");
+        res.set_redirect("/server/client/");
+    });
+
     // Every navigation has to reach the server to show up in the log, also
     // when the same page is opened again.
     server.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
@@ -112,7 +138,12 @@ int main(int argc, char** argv)
     });
 
     server.set_logger([log](const httplib::Request& req, const httplib::Response& res) {
-        std::fprintf(log, "%s %s %d\n", LogSafe(req.method).c_str(), LogSafe(req.target).c_str(), res.status);
+        std::string line = LogSafe(req.method) + " " + LogSafe(req.target) + " " + std::to_string(res.status);
+        if (req.has_header("Cookie"))
+            line += " cookie=" + LogSafe(req.get_header_value("Cookie"));
+        if (req.has_header("Cache-Control"))
+            line += " cache=" + LogSafe(req.get_header_value("Cache-Control"));
+        std::fprintf(log, "%s\n", line.c_str());
         std::fflush(log);
     });
 
