@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -79,11 +80,60 @@ bool Desktop::StartWindowManager()
     return true;
 }
 
+void Desktop::StopSite()
+{
+    Stop(m_server);
+}
+
+bool Desktop::StartSite()
+{
+    if (auto error = childproc::StartDemoServer(VARNEK_DEMO_SERVER_PATH, m_workDir, m_server, m_port)) {
+        m_error = *error;
+        return false;
+    }
+    return true;
+}
+
+std::vector<pid_t> Desktop::WebProcesses() const
+{
+    // /proc/<pid>/stat: "pid (comm) state ppid ..."; the kernel keeps the
+    // first 15 characters of the name.
+    std::vector<std::pair<unsigned long long, pid_t>> found;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+        const std::string stat = ReadFile(entry.path().string() + "/stat");
+        const std::size_t open = stat.find('(');
+        const std::size_t close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            continue;
+        if (stat.compare(open + 1, close - open - 1, "WebKitWebProces") != 0)
+            continue;
+        std::istringstream fields(stat.substr(close + 2));
+        std::string state;
+        pid_t parent = 0;
+        fields >> state >> parent;
+        // Field 22, the start time, 17 fields after the parent.
+        std::string skip;
+        for (int i = 0; i < 17; ++i)
+            fields >> skip;
+        unsigned long long start = 0;
+        fields >> start;
+        if (parent == m_launcher && state != "Z")
+            found.emplace_back(start, std::atoi(stat.c_str()));
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<pid_t> pids;
+    for (const auto& [start, pid] : found)
+        pids.push_back(pid);
+    return pids;
+}
+
 bool Desktop::StartLauncher()
 {
     // The web engine keeps its cache and cookies under the work folder.
-    const std::string home = m_workDir + "/home";
+    const std::string home = Home();
     mkdir(home.c_str(), 0755);
+    m_launcherStatus.reset();
     m_launcher = Spawn({VARNEK_LAUNCHER_PATH},
                        {"DISPLAY=" + m_display, "VARNEK_WEB_HOST=127.0.0.1:" + std::to_string(m_port),
                         "HOME=" + home, "XDG_CACHE_HOME=" + home + "/cache", "XDG_DATA_HOME=" + home + "/data",

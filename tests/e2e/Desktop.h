@@ -51,8 +51,21 @@ public:
     [[nodiscard]] bool Start();
     // A window manager (Openbox) on the display, once it has taken over.
     [[nodiscard]] bool StartWindowManager();
+    // Starts the launcher; again after an earlier one has ended, with the
+    // same home folder (so the web engine finds what it kept).
     [[nodiscard]] bool StartLauncher();
     const std::string& Error() const { return m_error; }
+    // The launcher's home folder: HOME, with XDG_DATA_HOME at data/ and
+    // XDG_CACHE_HOME at cache/ in it.
+    std::string Home() const { return m_workDir + "/home"; }
+
+    // An outage of the operator's site: the demo server stops, and starts
+    // again on the same port with the same request log.
+    void StopSite();
+    [[nodiscard]] bool StartSite();
+
+    // The launcher's WebKitWebProcess children, oldest first.
+    std::vector<pid_t> WebProcesses() const;
 
     // The request log so far, one "METHOD target status" line per request.
     std::vector<std::string> RequestLog() const;

@@ -136,7 +136,7 @@ std::optional<std::string> StartDemoServer(const std::string& serverPath, const 
                                            int& port)
 {
     const std::string out = workDir + "/server.out";
-    server = Spawn({serverPath, "--port", "0", "--log", workDir + "/requests.log"}, {}, out);
+    server = Spawn({serverPath, "--port", std::to_string(port), "--log", workDir + "/requests.log"}, {}, out);
     const bool listening =
         server > 0 &&
         WaitFor([&] { return ReadFile(out).find("listening on") != std::string::npos; }, std::chrono::seconds(10));

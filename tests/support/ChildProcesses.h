@@ -33,10 +33,11 @@ void Stop(pid_t& pid);
 // `display` the name (":N") once it serves; an error message otherwise.
 [[nodiscard]] std::optional<std::string> StartXvfb(const std::string& workDir, pid_t& xvfb, std::string& display);
 
-// The demo server at `serverPath` on a free loopback port, its request log in
-// workDir/requests.log and its output in workDir/server.out. `server` holds
-// its pid whenever one was started, `port` the port once it listens; an
-// error message otherwise.
+// The demo server at `serverPath` on the loopback port `port`, or on a free
+// one when `port` is 0, its request log in workDir/requests.log (added to
+// when it exists) and its output in workDir/server.out. `server` holds its
+// pid whenever one was started, `port` the port once it listens; an error
+// message otherwise.
 [[nodiscard]] std::optional<std::string> StartDemoServer(const std::string& serverPath, const std::string& workDir,
                                                          pid_t& server, int& port);
 
