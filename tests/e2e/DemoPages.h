@@ -21,6 +21,18 @@ inline constexpr int kSkinCloseY = 63;
 inline constexpr int kCaptionCloseFromRight = 15;
 inline constexpr int kCaptionY = 15;
 
+// The start page's login link, the login page's account field, and the
+// Retry button of the engine's error page (page coordinates: add the
+// page's top in its window).
+inline constexpr int kLoginLinkX = 525;
+inline constexpr int kLoginLinkY = 130 + 216;
+inline constexpr int kLoginFieldX = 230;
+inline constexpr int kLoginFieldY = 130 + 73;
+inline constexpr int kRetryX = 105;
+inline constexpr int kRetryPageY = 187;
+// The error page's background.
+inline constexpr const char* kErrorPageGrey = "srgb(238,238,238)";
+
 inline constexpr const char* kGameTarget = "/game/play.html?seqid=1&openid=demo&openkey=k1&platform=demo";
 
 inline bool IsSkinned(const WindowGeometry& w) { return w.width == 800 && w.height == 510; }

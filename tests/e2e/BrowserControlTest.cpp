@@ -1,0 +1,279 @@
+// What the browser control does for the user beyond navigating, end to end:
+// logins kept across restarts in the engine's store, the control's own keys,
+// the engine's error page through an outage of the site, and views that come
+// back when their web process is killed. The demo server's request log
+// shows what reached the site, with the cookies and the Cache-Control each
+// request carried.
+#include "tests/e2e/DemoPages.h"
+#include "tests/e2e/Desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using e2e::Desktop;
+using e2e::Eventually;
+using e2e::FindWindow;
+using e2e::WindowGeometry;
+
+constexpr const char* kStartPage = "/server/client/ ";
+constexpr const char* kServerList = "/server/client/services.shtml ";
+
+void Pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The last request for `target` (a "METHOD target" prefix match), or "".
+std::string LastRequest(const Desktop& desktop, const std::string& target)
+{
+    const auto log = desktop.RequestLog();
+    for (auto it = log.rbegin(); it != log.rend(); ++it) {
+        const std::size_t space = it->find(' ');
+        if (space != std::string::npos && it->compare(space + 1, target.size(), target) == 0)
+            return *it;
+    }
+    return "";
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+class BrowserControl : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const auto missing = Desktop::MissingTool())
+            GTEST_SKIP() << *missing;
+        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
+    }
+
+    void TearDown() override { e2e::FinishTest(m_desktop); }
+
+    // The main window once its page has asked for the style sheet.
+    WindowGeometry MainWithPage(int sheets)
+    {
+        std::optional<WindowGeometry> main;
+        EXPECT_TRUE(Eventually([&] { return (main = FindWindow(m_desktop, true)).has_value(); })) << "no main window";
+        EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= sheets; })) << "no page";
+        return main.value_or(WindowGeometry{});
+    }
+
+    // Waits until the error page shows in `window` at page point (8, 170).
+    bool ErrorPageShown(const WindowGeometry& window, int pageTop, const std::string& name)
+    {
+        return Eventually(
+            [&] {
+                const std::string shot = m_desktop.Screenshot(name);
+                return m_desktop.PixelAt(shot, window.x + 8, window.y + pageTop + 170) == e2e::kErrorPageGrey;
+            },
+            60);
+    }
+
+    // Kills the web processes that came since `before`: those of the
+    // window just opened, or, when views share their processes, every one.
+    // The pids killed, once they are gone.
+    std::vector<pid_t> KillNewWebProcesses(const std::vector<pid_t>& before)
+    {
+        std::vector<pid_t> victims;
+        for (const pid_t pid : m_desktop.WebProcesses()) {
+            if (std::find(before.begin(), before.end(), pid) == before.end())
+                victims.push_back(pid);
+        }
+        if (victims.empty())
+            victims = m_desktop.WebProcesses();
+        for (const pid_t pid : victims)
+            kill(pid, SIGKILL);
+        EXPECT_TRUE(Eventually([&] {
+            const auto now = m_desktop.WebProcesses();
+            return std::none_of(victims.begin(), victims.end(),
+                                [&](pid_t pid) { return std::find(now.begin(), now.end(), pid) != now.end(); });
+        })) << "a killed web process is still there";
+        return victims;
+    }
+
+    Desktop m_desktop{"e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+};
+
+TEST_F(BrowserControl, LoginOutlastsTheLauncherAndEditKeysEdit)
+{
+    ASSERT_TRUE(m_desktop.StartLauncher()) << m_desktop.Error();
+    const WindowGeometry main = MainWithPage(1);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + e2e::kLoginLinkX, main.y + e2e::kLoginLinkY, [&] {
+        return m_desktop.CountRequests("/server/client/login.html") == 1;
+    }));
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
+    Pause(1000);
+    m_desktop.Click(main.x + e2e::kLoginFieldX, main.y + e2e::kLoginFieldY);
+
+    // Each step's key would leave another account name if it did nothing or
+    // did something else: Ctrl+A is held back by the control's filter (else
+    // "x" would replace "demo"), copy and paste double the text, undo takes
+    // the paste back, cut empties the field and keeps its text for the
+    // paste after "y".
+    for (const char* key : {"d", "e", "m", "o", "ctrl+a", "x", "shift+Home", "ctrl+c", "End", "ctrl+v", "ctrl+z",
+                            "1", "shift+Home", "ctrl+x", "y", "ctrl+v"}) {
+        m_desktop.Key(key);
+        Pause(150);
+    }
+    m_desktop.Screenshot("01-login-typed");
+    m_desktop.Key("Return");
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/server/client/login?") == 1; }))
+        << "the login form was not sent";
+    EXPECT_EQ(m_desktop.CountRequests("/server/client/login?user=ydemox1&remember=1 "), 1)
+        << "the edit keys left another account name";
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests(kStartPage) == 2; }));
+    const std::string loggedIn = LastRequest(m_desktop, kStartPage);
+    EXPECT_NE(loggedIn.find("varnek_session=ydemox1"), std::string::npos) << loggedIn;
+    EXPECT_NE(loggedIn.find("varnek_login=ydemox1"), std::string::npos) << loggedIn;
+
+    // The close button ends the process; the engine's store is where the
+    // desktop keeps an application's data and cache.
+    Pause(1000);
+    m_desktop.Click(main.x + e2e::kSkinCloseX, main.y + e2e::kSkinCloseY);
+    ASSERT_EQ(m_desktop.LauncherExitStatus(), 0);
+    EXPECT_TRUE(Exists(m_desktop.Home() + "/data/varnek/cookies.sqlite"));
+    EXPECT_TRUE(Exists(m_desktop.Home() + "/cache/varnek"));
+
+    // The next run sends the 30-day cookie with its first request, and the
+    // session cookie no more.
+    ASSERT_TRUE(m_desktop.StartLauncher()) << m_desktop.Error();
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests(kStartPage) == 3; })) << "no second start";
+    const std::string again = LastRequest(m_desktop, kStartPage);
+    EXPECT_NE(again.find("cookie=varnek_login=ydemox1"), std::string::npos) << again;
+    EXPECT_EQ(again.find("varnek_session"), std::string::npos) << again;
+}
+
+TEST_F(BrowserControl, OutageShowsTheErrorPageAndF5OrRetryLoadThePageOnceTheSiteIsBack)
+{
+    m_desktop.StopSite();
+    ASSERT_TRUE(m_desktop.StartLauncher()) << m_desktop.Error();
+    std::optional<WindowGeometry> main;
+    ASSERT_TRUE(Eventually([&] { return (main = FindWindow(m_desktop, true)).has_value(); }));
+    ASSERT_TRUE(ErrorPageShown(*main, 130, "01-site-down")) << "no error page while the site is down";
+
+    // F5 in the page, with the site back, loads the start page.
+    ASSERT_TRUE(m_desktop.StartSite()) << m_desktop.Error();
+    m_desktop.Click(main->x + 600, main->y + 450);
+    m_desktop.Key("F5");
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests(kStartPage) == 1; })) << "F5 loaded nothing";
+    ASSERT_TRUE(Eventually([&] {
+        const std::string shot = m_desktop.Screenshot("02-f5-after-outage");
+        return m_desktop.PixelAt(shot, main->x + 8, main->y + 300) == "srgb(255,204,204)";
+    }, 60)) << "the start page does not show";
+
+    // Ctrl+F5 asks past every cache.
+    m_desktop.Key("ctrl+F5");
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests(kStartPage) == 2; })) << "Ctrl+F5 loaded nothing";
+    EXPECT_NE(LastRequest(m_desktop, kStartPage).find("cache=no-cache"), std::string::npos)
+        << LastRequest(m_desktop, kStartPage);
+
+    // Down again: F5 shows the error page, and its Retry loads the page
+    // once the site is back.
+    m_desktop.StopSite();
+    m_desktop.Key("F5");
+    ASSERT_TRUE(ErrorPageShown(*main, 130, "03-site-down-again"));
+    ASSERT_TRUE(m_desktop.StartSite()) << m_desktop.Error();
+    ASSERT_TRUE(m_desktop.ClickUntil(main->x + e2e::kRetryX, main->y + 130 + e2e::kRetryPageY,
+                                     [&] { return m_desktop.CountRequests(kStartPage) == 3; }))
+        << "Retry loaded nothing";
+    Pause(1500);
+    const std::string back = m_desktop.Screenshot("04-retried");
+    EXPECT_EQ(m_desktop.PixelAt(back, main->x + 8, main->y + 300).value_or("none"), "srgb(255,204,204)");
+
+    // The page works: its button still hands over to the server list.
+    ASSERT_TRUE(m_desktop.ClickUntil(main->x + e2e::kStartButtonX, main->y + e2e::kStartButtonY,
+                                     [&] { return m_desktop.CountRequests(kServerList) == 1; }));
+}
+
+TEST_F(BrowserControl, EachWindowComesBackWhenItsWebProcessIsKilled)
+{
+    ASSERT_TRUE(m_desktop.StartLauncher()) << m_desktop.Error();
+    const WindowGeometry main = MainWithPage(1);
+    ASSERT_FALSE(HasFatalFailure());
+    Pause(1000);
+
+    // The main window: its page comes back, and its button still works.
+    KillNewWebProcesses({});
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests(kStartPage) == 2; })) << "the start page stayed dead";
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
+    Pause(1000);
+    m_desktop.Screenshot("01-main-back");
+    std::vector<pid_t> before = m_desktop.WebProcesses();
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + e2e::kStartButtonX, main.y + e2e::kStartButtonY,
+                                     [&] { return m_desktop.CountRequests(kServerList) == 1; }));
+    std::optional<WindowGeometry> list;
+    ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value(); }));
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 3; }));
+    Pause(1000);
+
+    // The server list: the same, and the main window's page is untouched
+    // unless the two share their process. A shared process ending brings
+    // every view back, each by itself; the main window's last end must then
+    // lie far enough back to count as a first end again.
+    const int startPages = m_desktop.CountRequests(kStartPage);
+    const auto now = m_desktop.WebProcesses();
+    const bool shared = now == before;
+    if (shared)
+        Pause(10500);
+    KillNewWebProcesses(before);
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests(kServerList) == 2; })) << "the list stayed dead";
+    if (shared)
+        EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests(kStartPage) == startPages + 1; }));
+    else
+        EXPECT_EQ(m_desktop.CountRequests(kStartPage), startPages) << "another window's page was reloaded";
+    Pause(1500);
+    m_desktop.Screenshot("02-list-back");
+    before = m_desktop.WebProcesses();
+    ASSERT_TRUE(m_desktop.ClickUntil(list->x + e2e::kFirstServerX, list->y + e2e::kFirstServerY,
+                                     [&] { return m_desktop.CountRequests(e2e::kGameTarget) >= 1; }));
+    std::optional<WindowGeometry> game;
+    ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
+    Pause(1500);
+
+    // The game: its page comes back and takes keys again.
+    if (m_desktop.WebProcesses() == before)
+        Pause(10500);
+    KillNewWebProcesses(before);
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests(e2e::kGameTarget) == 2; })) << "the game stayed dead";
+    Pause(1500);
+    m_desktop.Screenshot("03-game-back");
+    m_desktop.Focus(game->id);
+    m_desktop.Click(game->x + 600, game->y + 600);
+    m_desktop.Key("b");
+    EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/game/report?event=keydown&key=b") >= 1; }))
+        << "keys do not reach the game page after its process came back";
+}
+
+TEST_F(BrowserControl, AnEndSoonAfterTheLastShowsTheErrorPageWithRetry)
+{
+    ASSERT_TRUE(m_desktop.StartLauncher()) << m_desktop.Error();
+    const WindowGeometry main = MainWithPage(1);
+    ASSERT_FALSE(HasFatalFailure());
+    Pause(1000);
+    KillNewWebProcesses({});
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests(kStartPage) == 2; })) << "the start page stayed dead";
+    KillNewWebProcesses({});
+    ASSERT_TRUE(ErrorPageShown(main, 130, "01-ended-twice")) << "no error page after the second end";
+    EXPECT_EQ(m_desktop.CountRequests(kStartPage), 2) << "the page was loaded into another end";
+
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + e2e::kRetryX, main.y + 130 + e2e::kRetryPageY,
+                                     [&] { return m_desktop.CountRequests(kStartPage) == 3; }))
+        << "Retry loaded nothing";
+    Pause(1500);
+    const std::string back = m_desktop.Screenshot("02-retried");
+    EXPECT_EQ(m_desktop.PixelAt(back, main.x + 8, main.y + 300).value_or("none"), "srgb(255,204,204)");
+}
+
+}  // namespace
