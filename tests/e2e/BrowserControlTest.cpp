@@ -124,8 +124,10 @@ TEST_F(BrowserControl, LoginOutlastsTheLauncherAndEditKeysEdit)
     // paste after "y".
     for (const char* key : {"d", "e", "m", "o", "ctrl+a", "x", "shift+Home", "ctrl+c", "End", "ctrl+v", "ctrl+z",
                             "1", "shift+Home", "ctrl+x", "y", "ctrl+v"}) {
+        // Paste and undo go to the page's process and back: each key is
+        // given time to land before the next.
         m_desktop.Key(key);
-        Pause(150);
+        Pause(300);
     }
     m_desktop.Screenshot("01-login-typed");
     m_desktop.Key("Return");
@@ -138,9 +140,23 @@ TEST_F(BrowserControl, LoginOutlastsTheLauncherAndEditKeysEdit)
     EXPECT_NE(loggedIn.find("varnek_session=ydemox1"), std::string::npos) << loggedIn;
     EXPECT_NE(loggedIn.find("varnek_login=ydemox1"), std::string::npos) << loggedIn;
 
+    // The other windows share the store: the server list goes with the
+    // same login.
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 3; }));
+    Pause(1000);
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + e2e::kStartButtonX, main.y + e2e::kStartButtonY,
+                                     [&] { return m_desktop.CountRequests(kServerList) == 1; }));
+    const std::string list = LastRequest(m_desktop, kServerList);
+    EXPECT_NE(list.find("varnek_session=ydemox1"), std::string::npos) << list;
+    EXPECT_NE(list.find("varnek_login=ydemox1"), std::string::npos) << list;
+    std::optional<WindowGeometry> listWindow;
+    ASSERT_TRUE(Eventually([&] { return (listWindow = FindWindow(m_desktop, true)).has_value(); }));
+    Pause(1000);
+    m_desktop.Click(listWindow->x + e2e::kSkinCloseX, listWindow->y + e2e::kSkinCloseY);
+
     // The close button ends the process; the engine's store is where the
     // desktop keeps an application's data and cache.
-    Pause(1000);
+    Pause(1500);
     m_desktop.Click(main.x + e2e::kSkinCloseX, main.y + e2e::kSkinCloseY);
     ASSERT_EQ(m_desktop.LauncherExitStatus(), 0);
     EXPECT_TRUE(Exists(m_desktop.Home() + "/data/varnek/cookies.sqlite"));
