@@ -1,6 +1,12 @@
 #include "app/WebHost.h"
 
+#include "app/WebHostParser.h"
+
+#include <sysexits.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #ifndef VARNEK_DEFAULT_WEB_HOST
 #error "VARNEK_DEFAULT_WEB_HOST is set by the build from the cache variable VARNEK_WEB_HOST"
@@ -8,26 +14,29 @@
 
 namespace {
 
-std::u16string Widen(const char* psz)
+std::u16string CheckedWebHost()
 {
-    std::u16string str;
-    for (; *psz != '\0'; ++psz)
-        str.push_back(static_cast<char16_t>(static_cast<unsigned char>(*psz)));
-    return str;
+    const std::string_view value = ChooseWebHostValue(std::getenv("VARNEK_WEB_HOST"), VARNEK_DEFAULT_WEB_HOST);
+    std::optional<std::u16string> host = ParseWebHost(value);
+    if (!host) {
+        std::fprintf(stderr, "varnek: %s\n", BadWebHostMessage(value).c_str());
+        std::exit(EX_CONFIG);
+    }
+    return *std::move(host);
 }
 
 }  // namespace
 
-std::u16string ResolveWebHost(const char* pszOverride, const char* pszDefault)
+std::string_view ChooseWebHostValue(const char* pszOverride, const char* pszDefault)
 {
     if (pszOverride != nullptr && *pszOverride != '\0')
-        return Widen(pszOverride);
-    return Widen(pszDefault);
+        return pszOverride;
+    return pszDefault;
 }
 
 const std::u16string& WebHost()
 {
-    static const std::u16string strHost = ResolveWebHost(std::getenv("VARNEK_WEB_HOST"), VARNEK_DEFAULT_WEB_HOST);
+    static const std::u16string strHost = CheckedWebHost();
     return strHost;
 }
 
