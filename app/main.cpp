@@ -1,5 +1,10 @@
 // The process entry of the launcher.
 //
+// The command line and the setting are read first, before anything needs a
+// display: --help and --version answer and end the process, an argument the
+// launcher does not take or a setting that is not a web host ends it with a
+// message, and no window opens in any of these cases.
+//
 // The window system and the browser views reach the screen only through the
 // backends installed here, explicitly, before anything creates a window: the
 // GTK 3 presenter under the window system and the WebKitGTK engine under
@@ -8,12 +13,15 @@
 // application object.
 // A build without the GTK backend has nothing to show its windows on and
 // says so instead of running.
+#include "app/CommandLine.h"
+#include "app/WebHost.h"
 #include "platform/afx/AfxGlobals.h"
 
 #include <cstdio>
 
 #ifdef VARNEK_GTK_BACKEND
 #include "platform/gtk/GtkPresenter.h"
+#include "platform/gtk/GtkProgramName.h"
 #include "platform/web/Engine.h"
 #include "platform/gtk/WebKitEngine.h"
 #include "platform/win/base/StartupServices.h"
@@ -22,6 +30,23 @@
 
 int main(int argc, char** argv)
 {
+    const CLaunchChoice choice = ReadCommandLine(argc, argv);
+    switch (choice.request) {
+    case LaunchRequest::Help:
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    case LaunchRequest::Version:
+        std::fputs(VersionText().c_str(), stdout);
+        return 0;
+    case LaunchRequest::Refused:
+        std::fputs(RefusedArgumentText(choice.strArgument).c_str(), stderr);
+        return kRefusedCommandLineStatus;
+    case LaunchRequest::Run:
+        break;
+    }
+    // Ends the process here when the setting is not a web host.
+    WebHost();
+
 #ifdef VARNEK_GTK_BACKEND
     // Never destroyed: the close button leaves through exit(0), and the
     // window system may still report to its presenter while static objects
@@ -32,13 +57,14 @@ int main(int argc, char** argv)
                              "(without one, run it under a virtual X server: xvfb-run -a %s)\n", argv[0]);
         return 1;
     }
+    // The windows' class on X11 and application id on Wayland, which the
+    // desktop entry's StartupWMClass names.
+    display::SetGtkProgramName("varnek");
     win::SetCommandLine(argc, argv);
     win::InstallWindowSystem(*presenter);
     web::SetEngineFactory(web::MakeWebKitEngineFactory(*presenter));
     return AfxWinMain(argc, argv);
 #else
-    (void)argc;
-    (void)argv;
     std::fprintf(stderr, "varnek: this build has no display backend (GTK 3 / WebKitGTK was not found or "
                          "VARNEK_WITH_GTK is off); the launcher cannot show its windows.\n");
     return 1;
