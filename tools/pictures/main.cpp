@@ -1,6 +1,7 @@
 // Draws the launcher's pictures into a directory:
 //   skin_launcher.bmp, skin_serverlist.bmp, button_close.bmp,
-//   button_minimize.bmp, varnek.ico
+//   button_minimize.bmp, varnek.ico, icon256.png (the desktop icon theme's
+//   large size, which the icon resource does not carry)
 // and, for people to look at, a .png of each and a preview of each skin as
 // its shaped window shows it. The output depends only on this code and the
 // installed fonts: nothing is random.
@@ -59,6 +60,10 @@ int main(int argc, char** argv)
         writePng(icons[i], dir + iconNames[i]);
         cairo_surface_destroy(icons[i]);
     }
+
+    cairo_surface_t* large = makeIcon(256);
+    writePng(large, dir + "icon256.png");
+    cairo_surface_destroy(large);
 
     cairo_surface_destroy(close);
     cairo_surface_destroy(minimize);
