@@ -14,6 +14,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth xdotool imagemagick
   openbox wmctrl             # the end-to-end tests run under a window manager too
+  desktop-file-utils appstream  # validating the desktop entry and the AppStream metadata
 )
 
 missing=()
