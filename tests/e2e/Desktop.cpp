@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 
 namespace e2e {
@@ -130,12 +131,17 @@ std::vector<pid_t> Desktop::WebProcesses() const
 
 bool Desktop::StartLauncher()
 {
+    return StartLauncher(VARNEK_LAUNCHER_PATH, "127.0.0.1");
+}
+
+bool Desktop::StartLauncher(const std::string& executable, const std::string& hostName)
+{
     // The web engine keeps its cache and cookies under the work folder.
     const std::string home = Home();
     mkdir(home.c_str(), 0755);
     m_launcherStatus.reset();
-    m_launcher = Spawn({VARNEK_LAUNCHER_PATH},
-                       {"DISPLAY=" + m_display, "VARNEK_WEB_HOST=127.0.0.1:" + std::to_string(m_port),
+    m_launcher = Spawn({executable},
+                       {"DISPLAY=" + m_display, "VARNEK_WEB_HOST=" + hostName + ":" + std::to_string(m_port),
                         "HOME=" + home, "XDG_CACHE_HOME=" + home + "/cache", "XDG_DATA_HOME=" + home + "/data",
                         "XDG_CONFIG_HOME=" + home + "/config", "NO_AT_BRIDGE=1"},
                        m_workDir + "/launcher.out");
@@ -212,6 +218,25 @@ std::vector<WindowGeometry> Desktop::VisibleWindows(const std::string& title) co
         windows.push_back(geometry);
     }
     return windows;
+}
+
+std::vector<std::string> Desktop::VisibleWindowsOfClass(const std::string& name) const
+{
+    auto lines = [](const std::optional<std::string>& text) {
+        std::vector<std::string> out;
+        std::istringstream list(text.value_or(""));
+        for (std::string line; std::getline(list, line);)
+            out.push_back(line);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::string pattern = "^" + name + "$";
+    const auto byClass = lines(Run({"xdotool", "search", "--onlyvisible", "--class", pattern}));
+    const auto byInstance = lines(Run({"xdotool", "search", "--onlyvisible", "--classname", pattern}));
+    std::vector<std::string> both;
+    std::set_intersection(byClass.begin(), byClass.end(), byInstance.begin(), byInstance.end(),
+                          std::back_inserter(both));
+    return both;
 }
 
 void Desktop::Click(int x, int y, int button) const

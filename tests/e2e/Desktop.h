@@ -54,6 +54,9 @@ public:
     // Starts the launcher; again after an earlier one has ended, with the
     // same home folder (so the web engine finds what it kept).
     [[nodiscard]] bool StartLauncher();
+    // The same with another launcher executable (an installed one) and
+    // another name of the demo server's host (the port stays the server's).
+    [[nodiscard]] bool StartLauncher(const std::string& executable, const std::string& hostName);
     const std::string& Error() const { return m_error; }
     // The launcher's home folder: HOME, with XDG_DATA_HOME at data/ and
     // XDG_CACHE_HOME at cache/ in it.
@@ -74,6 +77,9 @@ public:
 
     // Visible top-level X windows whose title holds `title`.
     std::vector<WindowGeometry> VisibleWindows(const std::string& title) const;
+    // Ids of the visible top-level X windows whose WM_CLASS has `name` as
+    // both its instance and its class.
+    std::vector<std::string> VisibleWindowsOfClass(const std::string& name) const;
     void Click(int x, int y, int button = 1) const;
     // Left-clicks at (x, y) until `done` holds, a few times at most: a page
     // lays out its controls a moment after its request reached the server,
