@@ -4,7 +4,8 @@
 # Installs the build into a scratch prefix and packs it with CPack as a
 # Debian package; both must hold exactly the launcher's files, the package
 # must depend on the shared libraries the launcher links (as dpkg-shlibdeps
-# found them) and only on packages this Debian knows, and the launcher
+# found them) and on a font with Chinese glyphs, and only on packages this
+# Debian knows, and the launcher
 # unpacked from it must run (--version, without a display).
 set -euo pipefail
 cmake=$1 cpack=$2 build=$3 work=$4 version=$5
@@ -57,7 +58,7 @@ packed=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./usr
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 names=$(sed 's/([^)]*)//g; s/[,|]/ /g' <<<"$depends" | tr -s ' ' '\n')
-for lib in libc6 libgtk-3-0 libwebkit2gtk-4.1-0 libcairo2 libpango-1.0-0 libstdc++6; do
+for lib in libc6 libgtk-3-0 libwebkit2gtk-4.1-0 libcairo2 libpango-1.0-0 libstdc++6 fonts-wqy-microhei; do
   grep -qxF "$lib" <<<"$names" || fail "Depends lacks $lib"
 done
 if command -v apt-cache >/dev/null; then
