@@ -61,12 +61,19 @@ names=$(sed 's/([^)]*)//g; s/[,|]/ /g' <<<"$depends" | tr -s ' ' '\n')
 for lib in libc6 libgtk-3-0 libwebkit2gtk-4.1-0 libcairo2 libpango-1.0-0 libstdc++6 fonts-wqy-microhei; do
   grep -qxF "$lib" <<<"$names" || fail "Depends lacks $lib"
 done
-if command -v apt-cache >/dev/null; then
-  for name in $names; do
-    apt-cache show --no-all-versions "$name" >/dev/null 2>&1 || dpkg-query -W "$name" >/dev/null 2>&1 ||
-      fail "Depends names $name, which this Debian does not know"
+# Each dependency, or one of its alternatives, is a package this Debian has
+# installed or can install.
+known() {
+  dpkg-query -W "$1" >/dev/null 2>&1 || apt-cache show --no-all-versions "$1" >/dev/null 2>&1
+}
+IFS=',' read -ra groups <<<"$depends"
+for group in "${groups[@]}"; do
+  found=
+  for name in $(sed 's/([^)]*)//g; s/|/ /g' <<<"$group"); do
+    if known "$name"; then found=$name; break; fi
   done
-fi
+  [ -n "$found" ] || fail "no package of \"$group\" is known to this Debian"
+done
 
 dpkg-deb -x "$deb" "$work/root"
 check_version "$work/root/usr/bin/varnek"
