@@ -31,8 +31,8 @@ CLaunchChoice ReadCommandLine(int argc, const char* const* argv)
 std::string HelpText()
 {
     return "Usage: varnek [--help | --version]\n"
-           "The Quorvane micro client: the game operator's start page, server list and game,\n"
-           "each in a window of its own.\n"
+           "varnek " VARNEK_VERSION ", the Quorvane micro client: the game operator's start page,\n"
+           "server list and game, each in a window of its own.\n"
            "\n"
            "Options:\n"
            "  --help     show this help and exit\n"

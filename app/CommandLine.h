@@ -24,8 +24,9 @@ inline constexpr int kRefusedCommandLineStatus = 2;
 // the first argument that is neither those nor a restart argument refuses.
 CLaunchChoice ReadCommandLine(int argc, const char* const* argv);
 
-// What --help prints: usage, options, the setting VARNEK_WEB_HOST and its
-// rules with the build's default, and the exit statuses.
+// What --help prints: usage, the program and its version, options, the
+// setting VARNEK_WEB_HOST and its rules with the build's default, and the
+// exit statuses.
 std::string HelpText();
 
 // What --version prints: the program, what it is and its version.

@@ -80,8 +80,8 @@ TEST(CommandLine, TextsNameTheProgramTheVersionAndTheSetting)
 {
     EXPECT_EQ(VersionText(), "varnek (Quorvane micro client) 1.0.0.1\n");
     const std::string strHelp = HelpText();
-    for (const char* psz : {"Usage: varnek", "--help", "--version", "VARNEK_WEB_HOST", VARNEK_DEFAULT_WEB_HOST,
-                            "from 1 to 65535", "bracketed IPv6"})
+    for (const char* psz : {"Usage: varnek", "varnek 1.0.0.1", "--help", "--version", "VARNEK_WEB_HOST",
+                            VARNEK_DEFAULT_WEB_HOST, "from 1 to 65535", "bracketed IPv6"})
         EXPECT_NE(strHelp.find(psz), std::string::npos) << psz;
     EXPECT_EQ(RefusedArgumentText("-x").rfind("varnek: unknown argument '-x'", 0), 0u);
 }
