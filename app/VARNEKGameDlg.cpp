@@ -22,7 +22,8 @@ CSize GameBrowserSize(int cx, int cy)
 }
 
 CVARNEKGameDlg::CVARNEKGameDlg()
-    : CDialogEx(IDD_GAME, nullptr), m_hIcon(::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDI_APP))), m_bLaidOut(false)
+    : CDialogEx(IDD_GAME, nullptr), m_hIcon(::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDI_APP))), m_bLaidOut(false),
+      m_bFullScreen(false), m_dwStyleBeforeFullScreen(0)
 {
 }
 
@@ -34,6 +35,7 @@ BEGIN_MESSAGE_MAP(CVARNEKGameDlg, CDialogEx)
     ON_WM_SIZE()
     ON_WM_CLOSE()
     ON_WM_ACTIVATE()
+    ON_MESSAGE(WM_HTMLFULLSCREEN, &CVARNEKGameDlg::OnHtmlFullScreen)
 END_MESSAGE_MAP()
 
 BOOL CVARNEKGameDlg::OnInitDialog()
@@ -63,7 +65,13 @@ void CVARNEKGameDlg::LayoutBrowser()
         return;
     CRect rcWindow;
     GetWindowRect(&rcWindow);
-    const CSize size = GameBrowserSize(rcWindow.Width(), rcWindow.Height());
+    CSize size = GameBrowserSize(rcWindow.Width(), rcWindow.Height());
+    if (m_bFullScreen) {
+        // The page shows at the monitor's size, nothing of it cut off.
+        CRect rcClient;
+        GetClientRect(&rcClient);
+        size = rcClient.Size();
+    }
     if (m_browser.m_pBrowserApp != nullptr) {
         m_browser.m_pBrowserApp->put_Width(size.cx);
         m_browser.m_pBrowserApp->put_Height(size.cy);
@@ -78,6 +86,12 @@ BOOL CVARNEKGameDlg::PreTranslateMessage(MSG* pMsg)
         case VK_RETURN:
             return FALSE;
         case VK_ESCAPE:
+            EndFullScreen();
+            return TRUE;
+        case VK_F11:
+            if (!m_bFullScreen)
+                break;
+            EndFullScreen();
             return TRUE;
         case VK_F5:
             // The window is gone when this returns; consuming the key keeps
@@ -114,6 +128,18 @@ void CVARNEKGameDlg::OnSizing(UINT fwSide, LPRECT pRect)
 void CVARNEKGameDlg::OnSize(UINT nType, int cx, int cy)
 {
     CDialogEx::OnSize(nType, cx, cy);
+    // The desktop gave the window another size: full screen is over.
+    if (m_bFullScreen && nType != SIZE_MINIMIZED) {
+        CRect rcWindow;
+        GetWindowRect(&rcWindow);
+        MONITORINFO mi{};
+        mi.cbSize = sizeof mi;
+        if (::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &mi) &&
+            rcWindow != CRect(mi.rcMonitor)) {
+            EndFullScreen();
+            return;
+        }
+    }
     if (m_bLaidOut)
         LayoutBrowser();
 }
@@ -132,7 +158,67 @@ void CVARNEKGameDlg::OnSysCommand(UINT nID, LPARAM lParam)
     // for it.
     if ((nID & 0xFFF0) == IDM_ABOUT)
         return;
+    // Restore is how the desktop ends full screen; a maximize starts from
+    // the window's own rectangle.
+    if (m_bFullScreen && !IsIconic() && ((nID & 0xFFF0) == SC_RESTORE || (nID & 0xFFF0) == SC_MAXIMIZE)) {
+        EndFullScreen();
+        if ((nID & 0xFFF0) == SC_RESTORE)
+            return;
+    }
     CDialogEx::OnSysCommand(nID, lParam);
+}
+
+LRESULT CVARNEKGameDlg::OnHtmlFullScreen(WPARAM wParam, LPARAM)
+{
+    switch (wParam) {
+    case HTMLFULLSCREEN_QUERY:
+        return TRUE;
+    case HTMLFULLSCREEN_ENTER:
+        return EnterFullScreen() ? TRUE : FALSE;
+    case HTMLFULLSCREEN_LEAVE:
+        LeaveFullScreen();
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+bool CVARNEKGameDlg::EnterFullScreen()
+{
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (m_bFullScreen || IsIconic() || !::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &mi))
+        return false;
+    GetWindowRect(&m_rcBeforeFullScreen);
+    m_dwStyleBeforeFullScreen = GetStyle();
+    m_bFullScreen = true;
+    ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, m_dwStyleBeforeFullScreen & ~(WS_CAPTION | WS_THICKFRAME));
+    const CRect rcMonitor(mi.rcMonitor);
+    SetWindowPos(&CWnd::wndTop, rcMonitor.left, rcMonitor.top, rcMonitor.Width(), rcMonitor.Height(),
+                 SWP_FRAMECHANGED);
+    LayoutBrowser();
+    return true;
+}
+
+void CVARNEKGameDlg::LeaveFullScreen()
+{
+    if (!m_bFullScreen)
+        return;
+    m_bFullScreen = false;
+    ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, m_dwStyleBeforeFullScreen);
+    SetWindowPos(nullptr, m_rcBeforeFullScreen.left, m_rcBeforeFullScreen.top, m_rcBeforeFullScreen.Width(),
+                 m_rcBeforeFullScreen.Height(), SWP_NOZORDER | SWP_FRAMECHANGED);
+    LayoutBrowser();
+}
+
+void CVARNEKGameDlg::EndFullScreen()
+{
+    if (!m_bFullScreen)
+        return;
+    // The window first, so no page can stay in full screen in a window
+    // that has left it; the page's own leave then finds nothing to do.
+    LeaveFullScreen();
+    m_browser.ExitFullScreen();
 }
 
 void CVARNEKGameDlg::OnClose()

@@ -5,6 +5,11 @@
 // the server-list window, for a fresh game window, and destroys this one's
 // window; closing the window only hides it.
 //
+// A page may fill the screen: the window then covers its monitor without
+// caption or frame, the browser exactly over it; the page's own exit, F11,
+// Esc or the desktop's restore brings back the rectangle and the style the
+// window had, and the usual layout.
+//
 // The object outlives its window in both cases; its owner decides when it
 // goes.
 #pragma once
@@ -28,10 +33,19 @@ public:
     // Writes the address this window was opened with into the owner, asks
     // it for a fresh game window and destroys this window.
     void ReloadGame();
+    // Covers the monitor for the page; false when the window cannot (it is
+    // minimized or already covers it).
+    bool EnterFullScreen();
+    // Back to the rectangle and style from before; nothing when not in
+    // full screen.
+    void LeaveFullScreen();
 
     HICON m_hIcon;
     CHtmlCtrl m_browser;
     bool m_bLaidOut;
+    bool m_bFullScreen;
+    CRect m_rcBeforeFullScreen;
+    DWORD m_dwStyleBeforeFullScreen;
 
 protected:
     BOOL OnInitDialog() override;
@@ -42,9 +56,13 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnClose();
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg LRESULT OnHtmlFullScreen(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The page leaves full screen with the window: F11, Esc, the desktop.
+    void EndFullScreen();
+
     // The owner, which is always the server-list window that opened this one.
     CVARNEKServicesDlg* GetServerListDlg() const;
 };

@@ -118,7 +118,18 @@ public:
         return m_view.OnShowContextMenu(dwID, &ptScreen, nullptr, nullptr);
     }
 
+    bool AllowsFullScreen() override { return AskTopLevel(HTMLFULLSCREEN_QUERY); }
+    web::FullScreenVerdict EnterFullScreen() override {
+        return AskTopLevel(HTMLFULLSCREEN_ENTER) ? web::FullScreenVerdict::Granted : web::FullScreenVerdict::Refused;
+    }
+    void LeaveFullScreen() override { AskTopLevel(HTMLFULLSCREEN_LEAVE); }
+
 private:
+    bool AskTopLevel(WPARAM what) const {
+        const HWND hTop = m_view.m_hWnd ? ::GetAncestor(m_view.m_hWnd, GA_ROOT) : nullptr;
+        return hTop && ::SendMessageW(hTop, WM_HTMLFULLSCREEN, what, 0) != 0;
+    }
+
     CHtmlView& m_view;
 };
 
@@ -191,6 +202,10 @@ LPDISPATCH CHtmlView::GetHtmlDocument() const {
     LPDISPATCH pDisp = nullptr;
     if (FAILED(m_pBrowserApp->get_Document(&pDisp))) return nullptr;
     return pDisp;
+}
+
+void CHtmlView::ExitFullScreen() {
+    if (m_pSite) m_pSite->m_pEngine->ExitFullScreen();
 }
 
 BOOL CHtmlView::PreTranslateMessage(MSG* pMsg) {

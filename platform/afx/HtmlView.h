@@ -29,6 +29,21 @@ class Engine;
 
 struct CCreateContext;
 
+// Sent by a view to its top-level window about a page that asks to fill the
+// screen; a nonzero result means yes. wParam:
+//   HTMLFULLSCREEN_QUERY  may pages of this window fill the screen at all
+//                         (asked once, while the view is created);
+//   HTMLFULLSCREEN_ENTER  cover the monitor now, the view over the whole
+//                         client area;
+//   HTMLFULLSCREEN_LEAVE  the page has left full screen: back to the window's
+//                         own place (also sent when the window already is).
+// The default processing answers 0: a window that does not handle it
+// refuses.
+#define WM_HTMLFULLSCREEN 0x037A
+#define HTMLFULLSCREEN_QUERY 0
+#define HTMLFULLSCREEN_ENTER 1
+#define HTMLFULLSCREEN_LEAVE 2
+
 // The posted data of a navigation, as bytes.
 class CByteArray {
 public:
@@ -63,6 +78,10 @@ public:
     // The current top-level document, AddRef'd for the caller; null when
     // there is none.
     LPDISPATCH GetHtmlDocument() const;
+
+    // Makes a page that fills the screen leave it; the top-level window then
+    // hears HTMLFULLSCREEN_LEAVE.
+    void ExitFullScreen();
 
     // Hands the message to the engine's key handling: TRUE when it consumed it.
     BOOL PreTranslateMessage(MSG* pMsg) override;

@@ -7,6 +7,7 @@
 #include "platform/gtk/WebKitCrashRecovery.h"
 #include "platform/gtk/WebKitDocument.h"
 #include "platform/gtk/WebKitErrorPage.h"
+#include "platform/gtk/WebKitFullScreen.h"
 #include "platform/win/gdi/Surface.h"
 #include "platform/win/base/WinBase.h"
 #include "platform/win/user/WinUser.h"
@@ -56,6 +57,7 @@ public:
     void SetBounds(const RECT& rect) override;
     AcceleratorResult TranslateAccelerator(const MSG&) override { return AcceleratorResult::NotTranslated; }
     IDispatch* GetDocument() override;
+    void ExitFullScreen() override;
 
 private:
     WebKitEngine(display::GtkPresenter& presenter, EngineHost& host) : m_presenter(presenter), m_host(host) {}
@@ -87,6 +89,7 @@ private:
     // A new-window navigation the host let proceed, reloaded in this view;
     // its own decision is not asked again.
     std::string m_approvedUri;
+    std::unique_ptr<WebKitFullScreen> m_fullScreen;
 };
 
 ATOM InnerClass(WNDPROC proc)
@@ -145,6 +148,7 @@ bool WebKitEngine::Build(HWND view)
     ShowErrorPagesOnFailedLoads(m_view);
     HandleAccelerators(m_view);
     m_recovery = std::make_unique<WebKitCrashRecovery>(m_view);
+    m_fullScreen = std::make_unique<WebKitFullScreen>(m_view, m_host);
 
     const HWND top = GetAncestor(view, GA_ROOT);
     if (!m_presenter.AddForeignView(win::WindowIdOf(top), win::WindowIdOf(m_hwnd), GTK_WIDGET(m_view),
@@ -280,6 +284,12 @@ IDispatch* WebKitEngine::GetDocument()
     if (!m_page || !m_hasDocument)
         return nullptr;
     return NewWebKitDocument(m_page);
+}
+
+void WebKitEngine::ExitFullScreen()
+{
+    if (m_fullScreen)
+        m_fullScreen->Exit();
 }
 
 void WebKitEngine::OnMessage(const std::string& message)

@@ -15,6 +15,15 @@
 //                    frame before the document that holds it;
 //   ShowContextMenu  before it shows a context menu; S_OK means the host
 //                    showed its own (or none), S_FALSE lets the engine show one.
+//   Full screen      AllowsFullScreen once, as the engine starts: false leaves
+//                    the pages without full screen (a request fails in the
+//                    page). EnterFullScreen when a page asks for it: Granted
+//                    once the host's window covers its monitor and the inner
+//                    window the client area, so the page shows at the
+//                    monitor's size; Refused, and the page's request fails.
+//                    LeaveFullScreen when the page has left it, by itself or
+//                    through ExitFullScreen: the host puts its window back,
+//                    and does nothing when it already has.
 //
 // A host callback may create and destroy other views and engines (a
 // navigation hook opens whole windows), never the engine calling it.
@@ -36,6 +45,7 @@ namespace web {
 
 enum class NavigationVerdict { Proceed, Cancel };
 enum class AcceleratorResult { NotTranslated, Consumed };
+enum class FullScreenVerdict { Granted, Refused };
 
 // One navigation. The address is exactly what the page or the host gave,
 // code unit for code unit (it may be empty); targetFrame is empty for the
@@ -54,6 +64,10 @@ public:
     virtual void DocumentComplete(std::u16string_view url) = 0;
     virtual HRESULT GetHostInfo(DOCHOSTUIINFO* pInfo) = 0;
     virtual HRESULT ShowContextMenu(DWORD dwID, POINT ptScreen) = 0;
+    // A host that does not answer refuses full screen.
+    [[nodiscard]] virtual bool AllowsFullScreen() { return false; }
+    [[nodiscard]] virtual FullScreenVerdict EnterFullScreen() { return FullScreenVerdict::Refused; }
+    virtual void LeaveFullScreen() {}
 
 protected:
     ~EngineHost() = default;
@@ -82,6 +96,10 @@ public:
     // The top-level document with one reference for the caller, or null
     // before the first document has been set up.
     [[nodiscard]] virtual IDispatch* GetDocument() = 0;
+
+    // Makes a page that fills the screen leave it; the host hears of it
+    // through LeaveFullScreen. Nothing happens when no page does.
+    virtual void ExitFullScreen() {}
 };
 
 // Builds an engine inside `view` reporting to `host` (which outlives it), or

@@ -266,6 +266,20 @@ ScriptedEngine::ScriptedEngine(std::shared_ptr<SiteState> site, HWND view, Engin
     : m_site(std::move(site)), m_view(view), m_host(host), m_hwnd(window) {
     SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     m_site->engines.push_back(this);
+    m_allowsFullScreen = m_host.AllowsFullScreen();
+}
+
+FullScreenVerdict ScriptedEngine::RequestFullScreen() {
+    if (!m_allowsFullScreen || m_fullScreen) return FullScreenVerdict::Refused;
+    const FullScreenVerdict verdict = m_host.EnterFullScreen();
+    m_fullScreen = verdict == FullScreenVerdict::Granted;
+    return verdict;
+}
+
+void ScriptedEngine::PageLeavesFullScreen() {
+    if (!m_fullScreen) return;
+    m_fullScreen = false;
+    m_host.LeaveFullScreen();
 }
 
 ScriptedEngine::~ScriptedEngine() {

@@ -27,6 +27,11 @@
 // allocated as long as the site's state, so a surplus Release is counted,
 // never a crash.
 //
+// Full screen. The host is asked once, as the engine starts, whether it
+// allows it; RequestFullScreen is a page's request, refused without asking
+// the host again when it does not, and PageLeavesFullScreen the page's own
+// exit. ExitFullScreen (the host's) ends it the same way, at once.
+//
 // Keys. TranslateAccelerator consumes exactly the site's accelerator set,
 // comparing message, key code and the modifiers held now (GetAsyncKeyState);
 // by default the browser commands Ctrl+A, C, F, N, O, P, S, F1 and Alt+Left,
@@ -145,6 +150,15 @@ public:
     void SetBounds(const RECT& rect) override;
     AcceleratorResult TranslateAccelerator(const MSG& msg) override;
     IDispatch* GetDocument() override;
+    void ExitFullScreen() override { PageLeavesFullScreen(); }
+
+    // The page asks for full screen: the host's answer, or Refused when the
+    // host allows none.
+    FullScreenVerdict RequestFullScreen();
+    // The page leaves full screen; nothing when it is not in it.
+    void PageLeavesFullScreen();
+    [[nodiscard]] bool AllowsFullScreen() const { return m_allowsFullScreen; }
+    [[nodiscard]] bool IsFullScreen() const { return m_fullScreen; }
 
     // The page starts a navigation: a link or location.href of the top level,
     // or of the named frame.
@@ -194,6 +208,8 @@ private:
     std::vector<MSG> m_offered;
     std::vector<ReceivedMessage> m_received;
     int m_contextMenus = 0;
+    bool m_allowsFullScreen = false;
+    bool m_fullScreen = false;
 };
 
 // The served pages, the accelerator set, the ledger and the engines alive.

@@ -4,6 +4,7 @@
 
 #include "platform/win/user/WindowSystem.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -342,6 +343,139 @@ TEST_F(GameWindow, AboutRangeOfSystemCommandsIsIgnored)
     m_world.ChooseSystemMenuItem(game.GetSafeHwnd(), SC_MINIMIZE);
     Pump();
     EXPECT_TRUE(game.IsIconic());
+}
+
+// Full screen: a page's request makes the window cover the screen through
+// the window system, the browser exactly over it; every way out gives back
+// the rectangle, the style and the layout from before.
+class GameFullScreen : public GameWindow {
+protected:
+    struct Before {
+        CRect rect;
+        DWORD style;
+    };
+    Before Enter(CVARNEKGameDlg& game)
+    {
+        Before before;
+        game.GetWindowRect(&before.rect);
+        before.style = game.GetStyle();
+        EXPECT_EQ(EngineOf(game.m_browser)->RequestFullScreen(), web::FullScreenVerdict::Granted);
+        Pump();
+        return before;
+    }
+    void ExpectCoversTheScreen(CVARNEKGameDlg& game)
+    {
+        CRect rect;
+        game.GetWindowRect(&rect);
+        EXPECT_EQ(rect, CRect(0, 0, 1280, 1024)) << "the whole screen, the taskbar's strip included";
+        EXPECT_EQ(game.GetStyle() & (WS_CAPTION | WS_THICKFRAME), 0u);
+        CRect client;
+        game.GetClientRect(&client);
+        EXPECT_EQ(client.Size(), CSize(1280, 1024));
+        EXPECT_EQ(BrowserWindowSize(game), CSize(1280, 1024));
+        EXPECT_EQ(EngineSize(game), CSize(1280, 1024)) << "the page at the monitor's size";
+    }
+    void ExpectBack(CVARNEKGameDlg& game, const Before& before)
+    {
+        CRect rect;
+        game.GetWindowRect(&rect);
+        EXPECT_EQ(rect, before.rect);
+        EXPECT_EQ(game.GetStyle(), before.style);
+        EXPECT_EQ(BrowserWindowSize(game), GameBrowserSize(rect.Width(), rect.Height()));
+        EXPECT_EQ(EngineSize(game), GameBrowserSize(rect.Width(), rect.Height()));
+        EXPECT_FALSE(EngineOf(game.m_browser)->IsFullScreen()) << "the page stayed in full screen";
+    }
+};
+
+TEST_F(GameFullScreen, APageRequestCoversTheScreenAndItsExitRestores)
+{
+    CVARNEKGameDlg& game = Open();
+    ASSERT_TRUE(EngineOf(game.m_browser)->AllowsFullScreen());
+    const Before before = Enter(game);
+    ExpectCoversTheScreen(game);
+    // Activation and size messages keep the full-screen layout.
+    Services().SetActiveWindow();
+    game.SetActiveWindow();
+    Pump();
+    ExpectCoversTheScreen(game);
+
+    EngineOf(game.m_browser)->PageLeavesFullScreen();
+    Pump();
+    ExpectBack(game, before);
+    EXPECT_EQ(BrowserWindowSize(game), CSize(1044, 780));
+}
+
+TEST_F(GameFullScreen, EveryWayOutRestoresTheWindowAndEndsThePageFullScreen)
+{
+    struct Way {
+        const char* what;
+        std::function<void(test::HeadlessWorld&, CVARNEKGameDlg&)> leave;
+    };
+    const Way ways[] = {
+        {"F11", [](test::HeadlessWorld& w, CVARNEKGameDlg&) { w.KeyPress(VK_F11); }},
+        {"Esc", [](test::HeadlessWorld& w, CVARNEKGameDlg&) { w.KeyPress(VK_ESCAPE); }},
+        {"the desktop's restore",
+         [](test::HeadlessWorld& w, CVARNEKGameDlg& g) { w.ChooseSystemMenuItem(g.GetSafeHwnd(), SC_RESTORE); }},
+        {"the desktop giving it another size",
+         [](test::HeadlessWorld&, CVARNEKGameDlg& g) { g.SetWindowPos(nullptr, 0, 0, 900, 700, SWP_NOZORDER); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        CVARNEKGameDlg& game = Open();
+        ClickClient(game, 300, 300);
+        const Before before = Enter(game);
+        ExpectCoversTheScreen(game);
+        way.leave(m_world, game);
+        Pump();
+        ExpectBack(game, before);
+        EXPECT_TRUE(game.IsWindowVisible());
+        m_pMain.reset();
+    }
+}
+
+TEST_F(GameFullScreen, MaximizeFromFullScreenStartsFromTheWindowsOwnRectangle)
+{
+    CVARNEKGameDlg& game = Open();
+    Enter(game);
+    m_world.ChooseSystemMenuItem(game.GetSafeHwnd(), SC_MAXIMIZE);
+    Pump();
+    EXPECT_TRUE(game.IsZoomed());
+    EXPECT_NE(game.GetStyle() & WS_CAPTION, 0u);
+    EXPECT_FALSE(EngineOf(game.m_browser)->IsFullScreen());
+    const CSize outer = OuterSize(game);
+    EXPECT_EQ(BrowserWindowSize(game), GameBrowserSize(outer.cx, outer.cy));
+}
+
+TEST_F(GameFullScreen, AMinimizedWindowRefusesAndASecondRequestChangesNothing)
+{
+    CVARNEKGameDlg& game = Open();
+    m_world.ChooseSystemMenuItem(game.GetSafeHwnd(), SC_MINIMIZE);
+    Pump();
+    ASSERT_TRUE(game.IsIconic());
+    EXPECT_EQ(EngineOf(game.m_browser)->RequestFullScreen(), web::FullScreenVerdict::Refused);
+    m_world.ChooseSystemMenuItem(game.GetSafeHwnd(), SC_RESTORE);
+    Pump();
+    const Before before = Enter(game);
+    EXPECT_FALSE(game.EnterFullScreen()) << "already covering the screen";
+    game.LeaveFullScreen();
+    Pump();
+    CRect rect;
+    game.GetWindowRect(&rect);
+    EXPECT_EQ(rect, before.rect) << "the rectangle from before the first request";
+}
+
+TEST_F(GameFullScreen, TheSkinnedWindowsAllowNone)
+{
+    OpenMain();
+    CVARNEKServicesDlg* pList = OpenServerList();
+    ASSERT_NE(pList, nullptr);
+    for (CHtmlCtrl* pBrowser : {&Main().m_browser, &pList->m_browser}) {
+        web::ScriptedEngine* pEngine = EngineOf(*pBrowser);
+        ASSERT_NE(pEngine, nullptr);
+        EXPECT_FALSE(pEngine->AllowsFullScreen());
+        EXPECT_EQ(pEngine->RequestFullScreen(), web::FullScreenVerdict::Refused);
+    }
+    EXPECT_EQ(OuterSize(*pList), CSize(800, 510));
 }
 
 }  // namespace

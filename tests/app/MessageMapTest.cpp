@@ -71,7 +71,8 @@ TEST(MessageMaps, EntriesInTableOrder)
                                                                 {WM_SIZING, 0},
                                                                 {WM_SIZE, 0},
                                                                 {WM_CLOSE, 0},
-                                                                {WM_ACTIVATE, 0}}));
+                                                                {WM_ACTIVATE, 0},
+                                                                {WM_HTMLFULLSCREEN, 0}}));
     EXPECT_TRUE(MapOf<CAboutDlg>::Own().empty());
     EXPECT_EQ(MapOf<CVARNEKApp>::Own(), (std::vector<Key>{{WM_COMMAND, ID_HELP}}));
     EXPECT_EQ(WM_REOPENGAME, 1124);
