@@ -8,6 +8,7 @@
 #include "platform/gtk/WebKitDocument.h"
 #include "platform/gtk/WebKitErrorPage.h"
 #include "platform/gtk/WebKitFullScreen.h"
+#include "platform/gtk/WebKitNewWindows.h"
 #include "platform/win/gdi/Surface.h"
 #include "platform/win/base/WinBase.h"
 #include "platform/win/user/WinUser.h"
@@ -86,9 +87,7 @@ private:
     bool m_hasDocument = false;
     // The style sheets in force, so an unchanged answer leaves them alone.
     std::optional<std::pair<std::string, bool>> m_style;
-    // A new-window navigation the host let proceed, reloaded in this view;
-    // its own decision is not asked again.
-    std::string m_approvedUri;
+    std::unique_ptr<WebKitNewWindows> m_newWindows;
     std::unique_ptr<WebKitFullScreen> m_fullScreen;
 };
 
@@ -148,6 +147,7 @@ bool WebKitEngine::Build(HWND view)
     ShowErrorPagesOnFailedLoads(m_view);
     HandleAccelerators(m_view);
     m_recovery = std::make_unique<WebKitCrashRecovery>(m_view);
+    m_newWindows = std::make_unique<WebKitNewWindows>(m_view, m_host);
     m_fullScreen = std::make_unique<WebKitFullScreen>(m_view, m_host);
 
     const HWND top = GetAncestor(view, GA_ROOT);
@@ -367,17 +367,16 @@ gboolean WebKitEngine::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
         return FALSE;
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        webkit_policy_decision_ignore(decision);
+        engine->m_newWindows->Request(action);
+        return TRUE;
+    }
     // A server's redirect is the same navigation going on, not a new one.
     if (webkit_navigation_action_is_redirect(action))
         return FALSE;
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     const std::string address = uri ? uri : "";
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && !engine->m_approvedUri.empty() &&
-        address == engine->m_approvedUri) {
-        engine->m_approvedUri.clear();
-        webkit_policy_decision_use(decision);
-        return TRUE;
-    }
     const std::u16string url = display::Utf16FromUtf8(address);
     const std::u16string frame = FromUtf8(webkit_navigation_action_get_frame_name(action));
     NavigationRequest request;
@@ -387,12 +386,6 @@ gboolean WebKitEngine::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
     const NavigationVerdict verdict = engine->m_host.BeforeNavigate(request);
     if (verdict == NavigationVerdict::Cancel) {
         webkit_policy_decision_ignore(decision);
-        return TRUE;
-    }
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-        webkit_policy_decision_ignore(decision);
-        engine->m_approvedUri = address;
-        webkit_web_view_load_uri(engine->m_view, address.c_str());
         return TRUE;
     }
     webkit_policy_decision_use(decision);

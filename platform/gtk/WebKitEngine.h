@@ -6,8 +6,8 @@
 //   BeforeNavigate    the decide-policy signal, for navigation and new-window
 //                     actions of every frame (the frame is named by the
 //                     action's frame name; an unnamed frame reads as the top
-//                     level). Cancel ignores the decision. A new window that
-//                     proceeds opens in this view.
+//                     level). Cancel ignores the decision. New-window
+//                     actions go to WebKitNewWindows.
 //   GetHostInfo       when the engine starts and each time a document of any
 //                     frame is set up (reported by a user script at document
 //                     start); the host style sheet becomes a user style
@@ -22,7 +22,7 @@
 //                     filter let it through, so a queued message is never
 //                     one of its accelerators.
 //   GetDocument       the document model of WebKitDocument.h.
-//   Full screen       WebKitFullScreen.h.
+//   Full screen       WebKitFullScreen.h; new windows WebKitNewWindows.h.
 // Every view lives in the process's one web context (WebKitContext.h); a
 // failed load shows the engine's error page (WebKitErrorPage.h), and a view
 // whose web process ends comes back by itself (WebKitCrashRecovery.h).

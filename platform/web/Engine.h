@@ -25,6 +25,11 @@
 //                    through ExitFullScreen: the host puts its window back,
 //                    and does nothing when it already has.
 //
+// A page that asks for a new window (a link's target, window.open) is
+// reported as a navigation of the top-level document; when the host lets
+// it proceed, the engine hands an http or https address to the desktop's
+// browser and refuses any other.
+//
 // A host callback may create and destroy other views and engines (a
 // navigation hook opens whole windows), never the engine calling it.
 //
