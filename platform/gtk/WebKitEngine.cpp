@@ -6,6 +6,7 @@
 #include "platform/gtk/WebKitContext.h"
 #include "platform/gtk/WebKitCrashRecovery.h"
 #include "platform/gtk/WebKitDocument.h"
+#include "platform/gtk/WebKitDownloads.h"
 #include "platform/gtk/WebKitErrorPage.h"
 #include "platform/gtk/WebKitFullScreen.h"
 #include "platform/gtk/WebKitNewWindows.h"
@@ -149,6 +150,7 @@ bool WebKitEngine::Build(HWND view)
     m_recovery = std::make_unique<WebKitCrashRecovery>(m_view);
     m_newWindows = std::make_unique<WebKitNewWindows>(m_view, m_host);
     m_fullScreen = std::make_unique<WebKitFullScreen>(m_view, m_host);
+    WatchDownloads(webkit_web_view_get_context(m_view));
 
     const HWND top = GetAncestor(view, GA_ROOT);
     if (!m_presenter.AddForeignView(win::WindowIdOf(top), win::WindowIdOf(m_hwnd), GTK_WIDGET(m_view),

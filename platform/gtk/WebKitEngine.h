@@ -22,7 +22,8 @@
 //                     filter let it through, so a queued message is never
 //                     one of its accelerators.
 //   GetDocument       the document model of WebKitDocument.h.
-//   Full screen       WebKitFullScreen.h; new windows WebKitNewWindows.h.
+//   Full screen       WebKitFullScreen.h; new windows WebKitNewWindows.h,
+//                     downloads WebKitDownloads.h.
 // Every view lives in the process's one web context (WebKitContext.h); a
 // failed load shows the engine's error page (WebKitErrorPage.h), and a view
 // whose web process ends comes back by itself (WebKitCrashRecovery.h).

@@ -1,0 +1,117 @@
+#include "platform/gtk/WebKitDownloads.h"
+
+#include <webkit2/webkit2.h>
+
+namespace web {
+namespace {
+
+constexpr const char* kWatched = "varnek-downloads";
+constexpr const char* kPlaced = "varnek-download-placed";
+constexpr std::size_t kMaxNameBytes = 200;
+
+std::string DownloadFolder()
+{
+    const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+    if (folder && g_file_test(folder, G_FILE_TEST_IS_DIR))
+        return folder;
+    return g_get_home_dir();
+}
+
+void OnChooserResponse(GtkDialog* chooser, gint response, gpointer data)
+{
+    auto* download = static_cast<WebKitDownload*>(data);
+    gchar* uri = response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_uri(GTK_FILE_CHOOSER(chooser)) : nullptr;
+    // The destroy handler must not cancel a download that was just given
+    // its place.
+    g_object_set_data(G_OBJECT(chooser), kPlaced, uri ? chooser : nullptr);
+    if (uri) {
+        // The chooser has asked about replacing an existing file.
+        webkit_download_set_allow_overwrite(download, TRUE);
+        webkit_download_set_destination(download, uri);
+        g_free(uri);
+    }
+    gtk_widget_destroy(GTK_WIDGET(chooser));
+}
+
+// Closed without a place, by Cancel, Esc or with its window: nothing is
+// written.
+void OnChooserDestroy(GtkWidget* chooser, gpointer data)
+{
+    auto* download = static_cast<WebKitDownload*>(data);
+    if (!g_object_get_data(G_OBJECT(chooser), kPlaced))
+        webkit_download_cancel(download);
+    g_object_unref(download);
+}
+
+gboolean OnDecideDestination(WebKitDownload* download, gchar* suggested, gpointer)
+{
+    WebKitWebView* view = webkit_download_get_web_view(download);
+    GtkWidget* top = view ? gtk_widget_get_toplevel(GTK_WIDGET(view)) : nullptr;
+    if (!top || !gtk_widget_is_toplevel(top)) {
+        webkit_download_cancel(download);
+        return TRUE;
+    }
+    GtkWidget* chooser = gtk_file_chooser_dialog_new(gtk_window_get_title(GTK_WINDOW(top)), GTK_WINDOW(top),
+                                                     GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel", GTK_RESPONSE_CANCEL,
+                                                     "_Save", GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_window_set_modal(GTK_WINDOW(chooser), TRUE);
+    gtk_window_set_destroy_with_parent(GTK_WINDOW(chooser), TRUE);
+    gtk_dialog_set_default_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+    GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
+    gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);
+    gtk_file_chooser_set_local_only(files, TRUE);
+    gtk_file_chooser_set_current_folder(files, DownloadFolder().c_str());
+    gtk_file_chooser_set_current_name(files, SafeDownloadName(suggested ? suggested : "").c_str());
+    g_object_ref(download);
+    g_signal_connect(chooser, "response", G_CALLBACK(OnChooserResponse), download);
+    g_signal_connect(chooser, "destroy", G_CALLBACK(OnChooserDestroy), download);
+    gtk_window_present(GTK_WINDOW(chooser));
+    // The download waits, writing nothing, until it has a destination.
+    return TRUE;
+}
+
+void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer)
+{
+    g_signal_connect(download, "decide-destination", G_CALLBACK(OnDecideDestination), nullptr);
+}
+
+}  // namespace
+
+void WatchDownloads(WebKitWebContext* context)
+{
+    if (!context || g_object_get_data(G_OBJECT(context), kWatched))
+        return;
+    g_object_set_data(G_OBJECT(context), kWatched, context);
+    g_signal_connect(context, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
+}
+
+std::string SafeDownloadName(std::string_view suggested)
+{
+    const std::size_t slash = suggested.find_last_of("/\\");
+    const std::string last(slash == std::string_view::npos ? suggested : suggested.substr(slash + 1));
+    gchar* valid = g_utf8_make_valid(last.c_str(), static_cast<gssize>(last.size()));
+    std::string name;
+    for (const char* p = valid; *p;) {
+        const char* next = g_utf8_next_char(p);
+        const gunichar c = g_utf8_get_char(p);
+        if (!g_unichar_iscntrl(c) && c != 0x2028 && c != 0x2029)
+            name.append(p, static_cast<std::size_t>(next - p));
+        p = next;
+    }
+    g_free(valid);
+    const auto blank = [](char c) { return c == ' ' || c == '.'; };
+    while (!name.empty() && blank(name.front()))
+        name.erase(name.begin());
+    while (!name.empty() && blank(name.back()))
+        name.pop_back();
+    if (name.size() > kMaxNameBytes) {
+        // Cut at a character boundary.
+        std::size_t cut = kMaxNameBytes;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    return name.empty() ? "download" : name;
+}
+
+}  // namespace web

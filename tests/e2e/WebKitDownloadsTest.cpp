@@ -1,0 +1,45 @@
+// The name a download is offered under: a plain file name in the chosen
+// folder whatever the page suggested.
+#include "platform/gtk/WebKitDownloads.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WebKitDownloads, SuggestedNamesBecomePlainFileNames)
+{
+    struct Case {
+        const char* what;
+        std::string suggested;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"a plain name stays", "patch-notes.txt", "patch-notes.txt"},
+        {"Chinese stays", "补丁说明.txt", "补丁说明.txt"},
+        {"folders are dropped", "../../.config/autostart/x.desktop", "x.desktop"},
+        {"backslash folders too", "..\\..\\evil.exe", "evil.exe"},
+        {"a name of dots only", "..", "download"},
+        {"a trailing slash leaves nothing", "folder/", "download"},
+        {"leading dots would hide the file", "...bashrc", "bashrc"},
+        {"blanks and dots at the ends go", "  notes.txt. ", "notes.txt"},
+        {"control characters go", "a\x01\x1b[31mb\n.txt\x7f", "a[31mb.txt"},
+        {"line separators go", "a\u2028b.txt", "ab.txt"},
+        {"invalid UTF-8 is replaced", "a\xff.txt", "a\uFFFD.txt"},
+        {"empty", "", "download"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(web::SafeDownloadName(c.suggested), c.name) << c.what;
+}
+
+TEST(WebKitDownloads, LongNamesAreCutAtACharacterBoundary)
+{
+    std::string suggested;
+    for (int i = 0; i < 100; ++i)
+        suggested += "补";  // three bytes each
+    const std::string name = web::SafeDownloadName(suggested);
+    EXPECT_LE(name.size(), 200u);
+    EXPECT_EQ(name.size() % 3, 0u);
+    EXPECT_EQ(name, suggested.substr(0, name.size()));
+}
+
+}  // namespace
