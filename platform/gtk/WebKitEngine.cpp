@@ -10,6 +10,7 @@
 #include "platform/gtk/WebKitErrorPage.h"
 #include "platform/gtk/WebKitFullScreen.h"
 #include "platform/gtk/WebKitNewWindows.h"
+#include "platform/gtk/WebKitScriptDialogs.h"
 #include "platform/win/gdi/Surface.h"
 #include "platform/win/base/WinBase.h"
 #include "platform/win/user/WinUser.h"
@@ -90,6 +91,7 @@ private:
     std::optional<std::pair<std::string, bool>> m_style;
     std::unique_ptr<WebKitNewWindows> m_newWindows;
     std::unique_ptr<WebKitFullScreen> m_fullScreen;
+    std::unique_ptr<WebKitScriptDialogs> m_scriptDialogs;
 };
 
 ATOM InnerClass(WNDPROC proc)
@@ -150,6 +152,7 @@ bool WebKitEngine::Build(HWND view)
     m_recovery = std::make_unique<WebKitCrashRecovery>(m_view);
     m_newWindows = std::make_unique<WebKitNewWindows>(m_view, m_host);
     m_fullScreen = std::make_unique<WebKitFullScreen>(m_view, m_host);
+    m_scriptDialogs = std::make_unique<WebKitScriptDialogs>(m_view);
     WatchDownloads(webkit_web_view_get_context(m_view));
 
     const HWND top = GetAncestor(view, GA_ROOT);

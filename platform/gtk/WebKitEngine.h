@@ -23,7 +23,8 @@
 //                     one of its accelerators.
 //   GetDocument       the document model of WebKitDocument.h.
 //   Full screen       WebKitFullScreen.h; new windows WebKitNewWindows.h,
-//                     downloads WebKitDownloads.h.
+//                     downloads WebKitDownloads.h, the page's dialogs
+//                     WebKitScriptDialogs.h.
 // Every view lives in the process's one web context (WebKitContext.h); a
 // failed load shows the engine's error page (WebKitErrorPage.h), and a view
 // whose web process ends comes back by itself (WebKitCrashRecovery.h).

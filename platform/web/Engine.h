@@ -28,8 +28,9 @@
 // A page that asks for a new window (a link's target, window.open) is
 // reported as a navigation of the top-level document; when the host lets
 // it proceed, the engine hands an http or https address to the desktop's
-// browser and refuses any other. Downloads are the engine's own, modal to
-// the view's top-level window.
+// browser and refuses any other. Downloads and the page's dialogs (alert,
+// confirm, prompt) are the engine's own, modal to the view's top-level
+// window.
 //
 // A host callback may create and destroy other views and engines (a
 // navigation hook opens whole windows), never the engine calling it.
