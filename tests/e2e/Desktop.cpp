@@ -129,22 +129,24 @@ std::vector<pid_t> Desktop::WebProcesses() const
     return pids;
 }
 
-bool Desktop::StartLauncher()
+bool Desktop::StartLauncher(const std::vector<std::string>& extraEnv)
 {
-    return StartLauncher(VARNEK_LAUNCHER_PATH, "127.0.0.1");
+    return StartLauncher(VARNEK_LAUNCHER_PATH, "127.0.0.1", extraEnv);
 }
 
-bool Desktop::StartLauncher(const std::string& executable, const std::string& hostName)
+bool Desktop::StartLauncher(const std::string& executable, const std::string& hostName,
+                            const std::vector<std::string>& extraEnv)
 {
     // The web engine keeps its cache and cookies under the work folder.
     const std::string home = Home();
     mkdir(home.c_str(), 0755);
     m_launcherStatus.reset();
-    m_launcher = Spawn({executable},
-                       {"DISPLAY=" + m_display, "VARNEK_WEB_HOST=" + hostName + ":" + std::to_string(m_port),
-                        "HOME=" + home, "XDG_CACHE_HOME=" + home + "/cache", "XDG_DATA_HOME=" + home + "/data",
-                        "XDG_CONFIG_HOME=" + home + "/config", "NO_AT_BRIDGE=1"},
-                       m_workDir + "/launcher.out");
+    std::vector<std::string> env{"DISPLAY=" + m_display, "VARNEK_WEB_HOST=" + hostName + ":" + std::to_string(m_port),
+                                 "HOME=" + home, "XDG_CACHE_HOME=" + home + "/cache",
+                                 "XDG_DATA_HOME=" + home + "/data", "XDG_CONFIG_HOME=" + home + "/config",
+                                 "NO_AT_BRIDGE=1"};
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    m_launcher = Spawn({executable}, env, m_workDir + "/launcher.out");
     if (m_launcher <= 0)
         m_error = "the launcher could not be started";
     return m_launcher > 0;
@@ -247,6 +249,11 @@ void Desktop::Click(int x, int y, int button) const
 void Desktop::Key(const std::string& keys) const
 {
     Run({"xdotool", "key", keys});
+}
+
+void Desktop::Type(const std::string& text) const
+{
+    Run({"xdotool", "type", "--delay", "50", text});
 }
 
 void Desktop::Focus(const std::string& windowId) const

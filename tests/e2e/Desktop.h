@@ -52,11 +52,13 @@ public:
     // A window manager (Openbox) on the display, once it has taken over.
     [[nodiscard]] bool StartWindowManager();
     // Starts the launcher; again after an earlier one has ended, with the
-    // same home folder (so the web engine finds what it kept).
-    [[nodiscard]] bool StartLauncher();
+    // same home folder (so the web engine finds what it kept). `extraEnv`
+    // ("NAME=value") is added to its environment.
+    [[nodiscard]] bool StartLauncher(const std::vector<std::string>& extraEnv = {});
     // The same with another launcher executable (an installed one) and
     // another name of the demo server's host (the port stays the server's).
-    [[nodiscard]] bool StartLauncher(const std::string& executable, const std::string& hostName);
+    [[nodiscard]] bool StartLauncher(const std::string& executable, const std::string& hostName,
+                                     const std::vector<std::string>& extraEnv = {});
     const std::string& Error() const { return m_error; }
     // The launcher's home folder: HOME, with XDG_DATA_HOME at data/ and
     // XDG_CACHE_HOME at cache/ in it.
@@ -95,6 +97,8 @@ public:
         return false;
     }
     void Key(const std::string& keys) const;
+    // Types `text` into the window that has the keyboard.
+    void Type(const std::string& text) const;
     void Focus(const std::string& windowId) const;
     // Presses the left button at `from`, moves to `to` in steps and lets go.
     void Drag(int fromX, int fromY, int toX, int toY) const;

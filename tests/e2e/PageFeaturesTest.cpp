@@ -1,0 +1,399 @@
+// What a page can ask of the launcher beyond navigating, tried as a player
+// meets it: windows of its own (through the navigation hooks first, then
+// the desktop's browser, here a stand-in that writes down its arguments),
+// downloads through a file chooser, full screen in the game window, and the
+// page's dialogs. The pages report their answers to the demo server, so the
+// request log shows what reached them.
+#include "tests/e2e/DemoPages.h"
+#include "tests/e2e/Desktop.h"
+
+#include "tests/support/ChildProcesses.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <tuple>
+
+namespace {
+
+using e2e::Desktop;
+using e2e::Eventually;
+using e2e::FindWindow;
+using e2e::WindowGeometry;
+using e2e::kFirstServerX;
+using e2e::kFirstServerY;
+using e2e::kStartButtonX;
+using e2e::kStartButtonY;
+
+// Places in the demo pages, in window coordinates.
+constexpr int kPopupLinkX = 560;  // start page: the server list through window.open
+constexpr int kPopupLinkY = 130 + 246;
+constexpr int kFeaturesLinkX = 573;  // start page: the page of features.html
+constexpr int kFeaturesLinkY = 130 + 282;
+constexpr int kTargetBlankServerY = kFirstServerY + 4 * 32;  // the fifth server, target=_blank
+// features.html lays its controls out on a grid of 240 x 40 cells.
+struct Cell {
+    int x;
+    int y;
+};
+constexpr Cell FeatureCell(int column, int row) { return {20 + column * 260 + 120, 130 + 20 + row * 60 + 20}; }
+constexpr Cell kExternalLink = FeatureCell(0, 0);
+constexpr Cell kExternalOpen = FeatureCell(1, 0);
+constexpr Cell kRefusedOpen = FeatureCell(2, 0);
+constexpr Cell kFullScreenButton = FeatureCell(0, 1);
+constexpr Cell kAlertButton = FeatureCell(1, 1);
+constexpr Cell kConfirmButton = FeatureCell(2, 1);
+constexpr Cell kPromptButton = FeatureCell(0, 2);
+constexpr Cell kDownloadLink = FeatureCell(1, 2);
+// The game page's full-screen button, in page coordinates, and where the
+// game window's client area begins inside its frame and caption.
+constexpr int kGameFullScreenX = 560;
+constexpr int kGameFullScreenY = 38;
+constexpr int kGameClientX = 4;
+constexpr int kGameClientY = 26;
+// The colour of the game page's foreground hills, drawn along its bottom.
+constexpr const char* kHillsColor = "srgb(42,32,54)";
+
+void PauseForPaint()
+{
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+}
+
+bool LogHas(const Desktop& desktop, const std::string& fragment)
+{
+    const auto log = desktop.RequestLog();
+    return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Files in a folder, by name.
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A file of the download anywhere in the home folder, but the engine's own
+// stores (its cache may hold the response): its path, or "".
+std::string DownloadedIn(const std::string& home)
+{
+    std::error_code ignored;
+    for (auto it = std::filesystem::recursive_directory_iterator(home, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+        const std::string name = it->path().filename().string();
+        if (it->is_directory() && (name == "cache" || name == "data") && it.depth() == 0) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (name.find("patch-notes") != std::string::npos || name.ends_with(".wkdownload"))
+            return it->path().string();
+    }
+    return "";
+}
+
+class PageFeatures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const auto missing = Desktop::MissingTool())
+            GTEST_SKIP() << *missing;
+        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
+        // The user's download folder, as the desktop's user-dirs name it.
+        const std::string home = m_workDir + "/home";
+        std::filesystem::create_directories(home + "/config");
+        std::filesystem::create_directories(m_downloads);
+        std::ofstream(home + "/config/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n";
+        // The desktop's browser: a stand-in that writes down what it was given.
+        std::ofstream(m_browser) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$0.args\"\n";
+        chmod(m_browser.c_str(), 0755);
+        ASSERT_TRUE(m_desktop.StartLauncher({"BROWSER=" + m_browser + " --new-window %s"})) << m_desktop.Error();
+    }
+
+    void TearDown() override { e2e::FinishTest(m_desktop); }
+
+    WindowGeometry StartPageShown()
+    {
+        std::optional<WindowGeometry> main;
+        EXPECT_TRUE(Eventually([&] { return (main = FindWindow(m_desktop, true)).has_value(); })) << "no main window";
+        EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 1; })) << "start page not loaded";
+        PauseForPaint();
+        return main.value_or(WindowGeometry{});
+    }
+
+    // The start page's link to the page of features; the main window's
+    // geometry.
+    WindowGeometry FeaturesShown()
+    {
+        const WindowGeometry main = StartPageShown();
+        EXPECT_TRUE(m_desktop.ClickUntil(main.x + kFeaturesLinkX, main.y + kFeaturesLinkY, [&] {
+            return m_desktop.CountRequests("/server/client/features.html") >= 1;
+        }));
+        PauseForPaint();
+        return main;
+    }
+
+    void ClickCell(const WindowGeometry& main, Cell cell) const { m_desktop.Click(main.x + cell.x, main.y + cell.y); }
+
+    std::string DownloadedAnywhere() const { return DownloadedIn(m_workDir + "/home"); }
+
+    // What the stand-in browser was given so far, one argument a line.
+    std::vector<std::string> BrowserArguments() const { return Lines(childproc::ReadFile(m_browser + ".args")); }
+
+    // The windows titled exactly with the launcher's caption that are not
+    // the given one: a dialog of the window.
+    std::vector<WindowGeometry> OtherWindows(const WindowGeometry& main) const
+    {
+        std::vector<WindowGeometry> others;
+        for (const auto& w : m_desktop.VisibleWindows("^Quorvane$")) {
+            if (w.id != main.id)
+                others.push_back(w);
+        }
+        return others;
+    }
+
+    std::string m_workDir = "e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string m_downloads = m_workDir + "/home/Downloads";
+    std::string m_browser = std::filesystem::absolute(m_workDir).string() + "/desktop-browser";
+    Desktop m_desktop{m_workDir};
+};
+
+TEST_F(PageFeatures, NewWindowsPassTheNavigationHooksFirst)
+{
+    const WindowGeometry main = StartPageShown();
+    ASSERT_FALSE(HasFatalFailure());
+    // window.open of the server list hands over as the page's own
+    // navigation would: the main window's request is cancelled, the
+    // server-list window loads the page.
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kPopupLinkX, main.y + kPopupLinkY, [&] {
+        return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
+    }));
+    std::optional<WindowGeometry> list;
+    ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value() && list->id != main.id; }));
+    PauseForPaint();
+    m_desktop.Screenshot("01-server-list-from-window-open");
+    EXPECT_EQ(m_desktop.CountRequests("/server/client/services.shtml"), 1);
+    EXPECT_EQ(m_desktop.VisibleWindows("Quorvane").size(), 1u) << "the main window stayed";
+
+    // A server link with target=_blank is a game address all the same.
+    const std::string target = "/game/play.html?seqid=5&openid=demo&openkey=k5&platform=demo";
+    ASSERT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kTargetBlankServerY,
+                                     [&] { return m_desktop.CountRequests(target) >= 1; }));
+    ASSERT_TRUE(Eventually([&] { return FindWindow(m_desktop, false).has_value(); })) << "no game window";
+    PauseForPaint();
+    m_desktop.Screenshot("02-game-from-target-blank");
+    EXPECT_EQ(m_desktop.CountRequests(target), 1) << "the server list's own navigation must not reach the server";
+    EXPECT_TRUE(BrowserArguments().empty()) << "the desktop's browser was asked for a launcher address";
+}
+
+TEST_F(PageFeatures, OtherAddressesOpenInTheDesktopsBrowserAndOtherSchemesNowhere)
+{
+    const WindowGeometry main = FeaturesShown();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string notice = "/server/client/notice.html?external=1";
+    ClickCell(main, kExternalLink);
+    ASSERT_TRUE(Eventually([&] { return BrowserArguments().size() >= 2; })) << "the desktop's browser was not asked";
+    auto arguments = BrowserArguments();
+    ASSERT_EQ(arguments.size(), 2u);
+    EXPECT_EQ(arguments[0], "--new-window");
+    EXPECT_EQ(arguments[1].rfind("http://127.0.0.1:", 0), 0u) << arguments[1];
+    EXPECT_TRUE(arguments[1].ends_with(notice)) << arguments[1];
+
+    // The address goes as one argument, whatever shell syntax it holds.
+    ClickCell(main, kExternalOpen);
+    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=open&value=null"); }));
+    ASSERT_TRUE(Eventually([&] { return BrowserArguments().size() >= 4; }));
+    arguments = BrowserArguments();
+    ASSERT_EQ(arguments.size(), 4u);
+    EXPECT_EQ(arguments[2], "--new-window");
+    EXPECT_EQ(arguments[3], "http://example.com/quorvane?q=$(touch%20pwned);x%20y");
+
+    // data:, javascript: and file: open nowhere, and window.open says so.
+    ClickCell(main, kRefusedOpen);
+    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=refused&value=null%2Cnull%2Cnull"); }));
+    PauseForPaint();
+    m_desktop.Screenshot("01-features-page-stays");
+    EXPECT_EQ(BrowserArguments().size(), 4u);
+    EXPECT_EQ(m_desktop.CountRequests(notice), 0) << "the new window's page loaded in the launcher";
+    EXPECT_EQ(m_desktop.CountRequests("/server/client/features.html"), 1) << "the page was replaced";
+    EXPECT_EQ(m_desktop.VisibleWindows("Quorvane").size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+    EXPECT_FALSE(std::filesystem::exists(m_workDir + "/pwned"));
+}
+
+TEST_F(PageFeatures, DownloadsAskWhereToSaveAndCancelWritesNothing)
+{
+    const WindowGeometry main = FeaturesShown();
+    ASSERT_FALSE(HasFatalFailure());
+    ClickCell(main, kDownloadLink);
+    ASSERT_TRUE(Eventually([&] { return OtherWindows(main).size() == 1; })) << "no file chooser";
+    PauseForPaint();
+    m_desktop.Screenshot("01-file-chooser");
+    EXPECT_TRUE(FilesIn(m_downloads).empty()) << "written before the user chose";
+    m_desktop.Key("Escape");
+    ASSERT_TRUE(Eventually([&] { return OtherWindows(main).empty(); })) << "the chooser stayed";
+    PauseForPaint();
+    EXPECT_TRUE(FilesIn(m_downloads).empty()) << "a cancelled download left a file";
+    EXPECT_EQ(DownloadedAnywhere(), "") << "a cancelled download was written";
+
+    // Saved under a name of the user's, in the download folder the chooser
+    // opened in.
+    ClickCell(main, kDownloadLink);
+    ASSERT_TRUE(Eventually([&] { return OtherWindows(main).size() == 1; })) << "no file chooser the second time";
+    PauseForPaint();
+    m_desktop.Key("ctrl+a");
+    m_desktop.Type("saved.txt");
+    m_desktop.Key("Return");
+    ASSERT_TRUE(Eventually([&] { return childproc::ReadFile(m_downloads + "/saved.txt").size() > 0; }))
+        << "nothing saved; the folder holds " << FilesIn(m_downloads).size() << " files";
+    EXPECT_EQ(childproc::ReadFile(m_downloads + "/saved.txt"), "Quorvane 1.0 patch notes\nNew server: Azure Dragon.\n");
+    EXPECT_EQ(FilesIn(m_downloads), std::vector<std::string>{"saved.txt"}) << "a partial file stayed";
+    EXPECT_TRUE(OtherWindows(main).empty());
+}
+
+TEST_F(PageFeatures, ScriptDialogsAreDialogsOfTheWindowTitledWithItsCaption)
+{
+    const WindowGeometry main = FeaturesShown();
+    ASSERT_FALSE(HasFatalFailure());
+    ClickCell(main, kAlertButton);
+    std::vector<WindowGeometry> dialogs;
+    ASSERT_TRUE(Eventually([&] { return (dialogs = OtherWindows(main)).size() == 1; }))
+        << "no dialog titled with the caption";
+    PauseForPaint();
+    m_desktop.Screenshot("01-alert");
+    EXPECT_FALSE(LogHas(m_desktop, "event=alert")) << "the page went on before the dialog was answered";
+    // Over its window, not somewhere else on the screen.
+    const WindowGeometry& dialog = dialogs.front();
+    EXPECT_GE(dialog.x, main.x);
+    EXPECT_LE(dialog.x + dialog.width, main.x + main.width);
+    m_desktop.Key("Return");
+    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=alert&value=done"); }));
+    ASSERT_TRUE(Eventually([&] { return OtherWindows(main).empty(); }));
+
+    // confirm's answer reaches the page, both ways.
+    ClickCell(main, kConfirmButton);
+    ASSERT_TRUE(Eventually([&] { return OtherWindows(main).size() == 1; }));
+    m_desktop.Key("Escape");
+    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=confirm&value=false"); }));
+    ASSERT_TRUE(Eventually([&] { return OtherWindows(main).empty(); }));
+    ClickCell(main, kConfirmButton);
+    ASSERT_TRUE(Eventually([&] { return OtherWindows(main).size() == 1; }));
+    m_desktop.Key("Return");
+    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=confirm&value=true"); }));
+    ASSERT_TRUE(Eventually([&] { return OtherWindows(main).empty(); }));
+
+    // So does prompt's text.
+    ClickCell(main, kPromptButton);
+    ASSERT_TRUE(Eventually([&] { return OtherWindows(main).size() == 1; }));
+    m_desktop.Key("ctrl+a");
+    m_desktop.Type("Bob");
+    m_desktop.Key("Return");
+    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=prompt&value=Bob"); }));
+}
+
+TEST_F(PageFeatures, TheSkinnedWindowsRefuseFullScreen)
+{
+    const WindowGeometry main = FeaturesShown();
+    ASSERT_FALSE(HasFatalFailure());
+    ClickCell(main, kFullScreenButton);
+    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=fullscreen&value=unsupported"); }))
+        << "the page was not told";
+    const auto after = FindWindow(m_desktop, true);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(std::tie(after->x, after->y, after->width, after->height),
+              std::tie(main.x, main.y, main.width, main.height));
+}
+
+TEST_F(PageFeatures, FullScreenInTheGameWindowAndBack)
+{
+    const WindowGeometry main = StartPageShown();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY, [&] {
+        return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
+    }));
+    std::optional<WindowGeometry> list;
+    ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value(); }));
+    PauseForPaint();
+    ASSERT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kFirstServerY,
+                                     [&] { return m_desktop.CountRequests(e2e::kGameTarget) >= 1; }));
+    std::optional<WindowGeometry> game;
+    ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
+    PauseForPaint();
+    const WindowGeometry before = *game;
+
+    const auto covers = [&] {
+        const auto w = FindWindow(m_desktop, false);
+        return w && w->x == 0 && w->y == 0 && w->width == 1280 && w->height == 1024;
+    };
+    const auto back = [&] {
+        const auto w = FindWindow(m_desktop, false);
+        return w && w->x == before.x && w->y == before.y && w->width == before.width && w->height == before.height;
+    };
+    const auto expectLayout = [&](const std::string& shot) {
+        const std::string png = m_desktop.Screenshot(shot);
+        const auto frame = m_desktop.PixelAt(png, before.x + 1, before.y + before.height / 2);
+        ASSERT_TRUE(frame.has_value());
+        EXPECT_EQ(m_desktop.PixelAt(png, before.x + before.width - 2, before.y + before.height / 2), frame)
+            << "the page covers the right frame edge";
+        EXPECT_EQ(m_desktop.PixelAt(png, before.x + before.width / 2, before.y + before.height - 2), frame)
+            << "the page covers the bottom frame edge";
+        EXPECT_EQ(m_desktop.PixelAt(png, 1275, 1020).value_or("none"), "srgb(0,0,0)") << "the page still covers the screen";
+    };
+    const int buttonX = before.x + kGameClientX + kGameFullScreenX;
+    const int buttonY = before.y + kGameClientY + kGameFullScreenY;
+
+    // In: the window covers the screen and the page takes all of it.
+    ASSERT_TRUE(m_desktop.ClickUntil(buttonX, buttonY, [&] { return LogHas(m_desktop, "event=fullscreen&state=1"); }));
+    ASSERT_TRUE(Eventually(covers)) << "the window does not cover the screen";
+    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=size&width=1280&height=1024"); }))
+        << "the page is not at the screen's size";
+    PauseForPaint();
+    std::string png = m_desktop.Screenshot("01-full-screen");
+    EXPECT_EQ(m_desktop.PixelAt(png, 1275, 1020).value_or("none"), kHillsColor) << "the page does not reach the corner";
+    EXPECT_EQ(m_desktop.PixelAt(png, 5, 1020).value_or("none"), kHillsColor);
+
+    // Out by the page's own exit (the same button, now at the screen's
+    // corner): the rectangle and the layout from before.
+    m_desktop.Click(kGameFullScreenX, kGameFullScreenY);
+    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=fullscreen&state=0"); }));
+    ASSERT_TRUE(Eventually(back)) << "the window did not come back";
+    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=size&width=1044&height=780"); }));
+    PauseForPaint();
+    expectLayout("02-out-by-the-page");
+
+    // In again, and out by F11.
+    ASSERT_TRUE(m_desktop.ClickUntil(buttonX, buttonY, [&] { return m_desktop.CountRequests("/game/report?event=fullscreen&state=1") >= 2; }));
+    ASSERT_TRUE(Eventually(covers));
+    PauseForPaint();
+    m_desktop.Key("F11");
+    ASSERT_TRUE(Eventually(back)) << "F11 did not bring the window back";
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/game/report?event=fullscreen&state=0") >= 2; }))
+        << "the page stayed in full screen";
+    PauseForPaint();
+    expectLayout("03-out-by-F11");
+    EXPECT_FALSE(LogHas(m_desktop, "key=F11")) << "F11 reached the page";
+}
+
+}  // namespace
