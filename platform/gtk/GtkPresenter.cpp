@@ -27,6 +27,8 @@ struct GtkPresenter::TopLevel {
     guint geometrySource = 0;
     // A pending idle source that hides the window, 0 for none.
     guint hideSource = 0;
+    // Presented to the window manager as full screen: see PresentFullScreen.
+    bool fullScreen = false;
 };
 
 struct GtkPresenter::ForeignView {
@@ -248,6 +250,44 @@ void GtkPresenter::ApplyGeometry(TopLevel& window)
 {
     gtk_window_move(GTK_WINDOW(window.window), window.rect.left, window.rect.top);
     gtk_window_resize(GTK_WINDOW(window.window), std::max(1, window.rect.Width()), std::max(1, window.rect.Height()));
+    PresentFullScreen(window);
+}
+
+// A window the window system gives exactly its monitor's rectangle covers
+// that monitor: the window manager is told it is full screen, so it keeps
+// its panels below the window and leaves the rectangle as it is. Every
+// window is undecorated here, and the window system's own windows with a
+// frame never take the whole monitor but maximized, which is no full
+// screen.
+void GtkPresenter::PresentFullScreen(TopLevel& window)
+{
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = gdk_display_get_monitor_at_point(display, window.rect.left + window.rect.Width() / 2,
+                                                           window.rect.top + window.rect.Height() / 2);
+    GdkRectangle area{};
+    if (monitor)
+        gdk_monitor_get_geometry(monitor, &area);
+    const bool covers = monitor && window.state == ShowState::Normal && window.rect == RectOf(area);
+    if (covers == window.fullScreen)
+        return;
+    window.fullScreen = covers;
+    if (covers)
+        gtk_window_fullscreen(GTK_WINDOW(window.window));
+    else
+        gtk_window_unfullscreen(GTK_WINDOW(window.window));
+}
+
+// The window manager ended a full screen the window system asked for: the
+// user left it through the desktop, which the window system hears as the
+// system menu's Restore.
+void GtkPresenter::FullScreenEnded(TopLevel& window, const GdkEventWindowState& event)
+{
+    constexpr unsigned kRestoreCommand = 0xF120;
+    if (!(event.changed_mask & GDK_WINDOW_STATE_FULLSCREEN) || (event.new_window_state & GDK_WINDOW_STATE_FULLSCREEN) ||
+        !window.fullScreen || !m_sink)
+        return;
+    window.fullScreen = false;
+    m_sink->ChooseSystemMenuItem(window.id, kRestoreCommand);
 }
 
 void GtkPresenter::ApplyShowState(TopLevel& window)
@@ -634,6 +674,12 @@ gboolean GtkPresenter::Signals::OnWindowState(GtkWidget*, GdkEventWindowState* e
     GtkPresenter* self = window->presenter;
     if (!self->m_sink)
         return FALSE;
+    {
+        const WindowId id = window->id;
+        self->FullScreenEnded(*window, *event);
+        if (self->Find(id) != window)
+            return FALSE;
+    }
     // The window system never asks the window manager to maximize: a window
     // it maximizes gets the work area as its rectangle. A maximized state is
     // the manager's own doing, undone here and passed on as the user's wish.

@@ -26,6 +26,7 @@
 
 // GTK's own declaration, so that this header stays free of the GTK headers.
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GdkEventWindowState GdkEventWindowState;
 
 namespace display {
 
@@ -93,6 +94,8 @@ private:
     ForeignView* FindForeign(GtkWidget* widget);
     void ApplyShowState(TopLevel& window);
     static void ApplyGeometry(TopLevel& window);
+    static void PresentFullScreen(TopLevel& window);
+    void FullScreenEnded(TopLevel& window, const GdkEventWindowState& event);
     // Runs the sink's filter on input a foreign view received; true: stop it.
     [[nodiscard]] bool FilterForeign(GtkWidget* widget, const InputEvent& input);
     void EndPresenterMove();

@@ -287,6 +287,11 @@ void Desktop::Maximize(const std::string& windowId) const
     Run({"wmctrl", "-i", "-r", windowId, "-b", "add,maximized_vert,maximized_horz"});
 }
 
+void Desktop::EndFullScreen(const std::string& windowId) const
+{
+    Run({"wmctrl", "-i", "-r", windowId, "-b", "remove,fullscreen"});
+}
+
 void Desktop::Close(const std::string& windowId) const
 {
     Run({"wmctrl", "-i", "-c", windowId});

@@ -108,6 +108,8 @@ public:
     void Close(const std::string& windowId) const;
     // The window manager's own maximize, as a key of the manager would ask.
     void Maximize(const std::string& windowId) const;
+    // The window manager's own end of a window's full screen.
+    void EndFullScreen(const std::string& windowId) const;
     // Ids of the windows the window manager manages, mapped or iconified
     // (a hidden window has none); with VisibleWindows this tells a
     // minimized window from a hidden one.

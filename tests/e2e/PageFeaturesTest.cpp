@@ -120,7 +120,12 @@ protected:
     {
         if (const auto missing = Desktop::MissingTool())
             GTEST_SKIP() << *missing;
+        if (const auto missing = Desktop::MissingWindowManager(); missing && WithWindowManager())
+            GTEST_SKIP() << *missing;
         ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
+        if (WithWindowManager()) {
+            ASSERT_TRUE(m_desktop.StartWindowManager()) << m_desktop.Error();
+        }
         // The user's download folder, as the desktop's user-dirs name it.
         const std::string home = m_workDir + "/home";
         std::filesystem::create_directories(home + "/config");
@@ -133,6 +138,8 @@ protected:
     }
 
     void TearDown() override { e2e::FinishTest(m_desktop); }
+
+    virtual bool WithWindowManager() const { return false; }
 
     WindowGeometry StartPageShown()
     {
@@ -153,6 +160,53 @@ protected:
         }));
         PauseForPaint();
         return main;
+    }
+
+    // The road to a game window; its geometry.
+    WindowGeometry OpenGame()
+    {
+        const WindowGeometry main = StartPageShown();
+        EXPECT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY, [&] {
+            return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
+        }));
+        std::optional<WindowGeometry> list;
+        EXPECT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value(); }));
+        PauseForPaint();
+        if (!list)
+            return {};
+        EXPECT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kFirstServerY,
+                                         [&] { return m_desktop.CountRequests(e2e::kGameTarget) >= 1; }));
+        std::optional<WindowGeometry> game;
+        EXPECT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
+        PauseForPaint();
+        return game.value_or(WindowGeometry{});
+    }
+
+    // The game window covers the whole screen.
+    bool Covers() const
+    {
+        const auto w = FindWindow(m_desktop, false);
+        return w && w->x == 0 && w->y == 0 && w->width == 1280 && w->height == 1024;
+    }
+    // The game window is back where it was.
+    bool Back(const WindowGeometry& before) const
+    {
+        const auto w = FindWindow(m_desktop, false);
+        return w && w->x == before.x && w->y == before.y && w->width == before.width && w->height == before.height;
+    }
+    // The game window's usual layout: the page cut off inside the frame, the
+    // rest of the screen uncovered.
+    void ExpectLayout(const WindowGeometry& before, const std::string& shot) const
+    {
+        const std::string png = m_desktop.Screenshot(shot);
+        const auto frame = m_desktop.PixelAt(png, before.x + 1, before.y + before.height / 2);
+        ASSERT_TRUE(frame.has_value());
+        EXPECT_EQ(m_desktop.PixelAt(png, before.x + before.width - 2, before.y + before.height / 2), frame)
+            << "the page covers the right frame edge";
+        EXPECT_EQ(m_desktop.PixelAt(png, before.x + before.width / 2, before.y + before.height - 2), frame)
+            << "the page covers the bottom frame edge";
+        EXPECT_EQ(m_desktop.PixelAt(png, 1275, 1020).value_or("none"), "srgb(0,0,0)")
+            << "the page still covers the screen";
     }
 
     void ClickCell(const WindowGeometry& main, Cell cell) const { m_desktop.Click(main.x + cell.x, main.y + cell.y); }
@@ -328,45 +382,14 @@ TEST_F(PageFeatures, TheSkinnedWindowsRefuseFullScreen)
 
 TEST_F(PageFeatures, FullScreenInTheGameWindowAndBack)
 {
-    const WindowGeometry main = StartPageShown();
+    const WindowGeometry before = OpenGame();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY, [&] {
-        return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
-    }));
-    std::optional<WindowGeometry> list;
-    ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value(); }));
-    PauseForPaint();
-    ASSERT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kFirstServerY,
-                                     [&] { return m_desktop.CountRequests(e2e::kGameTarget) >= 1; }));
-    std::optional<WindowGeometry> game;
-    ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
-    PauseForPaint();
-    const WindowGeometry before = *game;
-
-    const auto covers = [&] {
-        const auto w = FindWindow(m_desktop, false);
-        return w && w->x == 0 && w->y == 0 && w->width == 1280 && w->height == 1024;
-    };
-    const auto back = [&] {
-        const auto w = FindWindow(m_desktop, false);
-        return w && w->x == before.x && w->y == before.y && w->width == before.width && w->height == before.height;
-    };
-    const auto expectLayout = [&](const std::string& shot) {
-        const std::string png = m_desktop.Screenshot(shot);
-        const auto frame = m_desktop.PixelAt(png, before.x + 1, before.y + before.height / 2);
-        ASSERT_TRUE(frame.has_value());
-        EXPECT_EQ(m_desktop.PixelAt(png, before.x + before.width - 2, before.y + before.height / 2), frame)
-            << "the page covers the right frame edge";
-        EXPECT_EQ(m_desktop.PixelAt(png, before.x + before.width / 2, before.y + before.height - 2), frame)
-            << "the page covers the bottom frame edge";
-        EXPECT_EQ(m_desktop.PixelAt(png, 1275, 1020).value_or("none"), "srgb(0,0,0)") << "the page still covers the screen";
-    };
     const int buttonX = before.x + kGameClientX + kGameFullScreenX;
     const int buttonY = before.y + kGameClientY + kGameFullScreenY;
 
     // In: the window covers the screen and the page takes all of it.
     ASSERT_TRUE(m_desktop.ClickUntil(buttonX, buttonY, [&] { return LogHas(m_desktop, "event=fullscreen&state=1"); }));
-    ASSERT_TRUE(Eventually(covers)) << "the window does not cover the screen";
+    ASSERT_TRUE(Eventually([&] { return Covers(); })) << "the window does not cover the screen";
     ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=size&width=1280&height=1024"); }))
         << "the page is not at the screen's size";
     PauseForPaint();
@@ -378,22 +401,57 @@ TEST_F(PageFeatures, FullScreenInTheGameWindowAndBack)
     // corner): the rectangle and the layout from before.
     m_desktop.Click(kGameFullScreenX, kGameFullScreenY);
     ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=fullscreen&state=0"); }));
-    ASSERT_TRUE(Eventually(back)) << "the window did not come back";
+    ASSERT_TRUE(Eventually([&] { return Back(before); })) << "the window did not come back";
     ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=size&width=1044&height=780"); }));
     PauseForPaint();
-    expectLayout("02-out-by-the-page");
+    ExpectLayout(before, "02-out-by-the-page");
 
     // In again, and out by F11.
     ASSERT_TRUE(m_desktop.ClickUntil(buttonX, buttonY, [&] { return m_desktop.CountRequests("/game/report?event=fullscreen&state=1") >= 2; }));
-    ASSERT_TRUE(Eventually(covers));
+    ASSERT_TRUE(Eventually([&] { return Covers(); }));
     PauseForPaint();
     m_desktop.Key("F11");
-    ASSERT_TRUE(Eventually(back)) << "F11 did not bring the window back";
+    ASSERT_TRUE(Eventually([&] { return Back(before); })) << "F11 did not bring the window back";
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/game/report?event=fullscreen&state=0") >= 2; }))
         << "the page stayed in full screen";
     PauseForPaint();
-    expectLayout("03-out-by-F11");
+    ExpectLayout(before, "03-out-by-F11");
     EXPECT_FALSE(LogHas(m_desktop, "key=F11")) << "F11 reached the page";
+}
+
+class PageFeaturesUnderWindowManager : public PageFeatures {
+protected:
+    bool WithWindowManager() const override { return true; }
+};
+
+TEST_F(PageFeaturesUnderWindowManager, TheDesktopEndingFullScreenRestoresTheGameWindow)
+{
+    const WindowGeometry before = OpenGame();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_desktop.ClickUntil(before.x + kGameClientX + kGameFullScreenX,
+                                     before.y + kGameClientY + kGameFullScreenY,
+                                     [&] { return LogHas(m_desktop, "event=fullscreen&state=1"); }));
+    ASSERT_TRUE(Eventually([&] { return Covers(); })) << "the window does not cover the screen";
+    PauseForPaint();
+    m_desktop.Screenshot("01-full-screen");
+    m_desktop.EndFullScreen(before.id);
+    ASSERT_TRUE(Eventually([&] { return Back(before); })) << "the window did not come back";
+    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=fullscreen&state=0"); }))
+        << "the page stayed in full screen";
+    PauseForPaint();
+    ExpectLayout(before, "02-out-by-the-desktop");
+}
+
+TEST_F(PageFeaturesUnderWindowManager, ADialogTakesTheKeysOverItsWindow)
+{
+    const WindowGeometry main = FeaturesShown();
+    ASSERT_FALSE(HasFatalFailure());
+    ClickCell(main, kAlertButton);
+    ASSERT_TRUE(Eventually([&] { return OtherWindows(main).size() == 1; })) << "no dialog titled with the caption";
+    PauseForPaint();
+    m_desktop.Screenshot("01-alert-with-title-bar");
+    m_desktop.Key("Return");
+    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=alert&value=done"); }));
 }
 
 }  // namespace
