@@ -47,6 +47,8 @@ gboolean WebKitScriptDialogs::Pending::OnScriptDialog(WebKitWebView* view, WebKi
                                                webkit_script_dialog_get_message(dialog));
     const char* caption = parent ? gtk_window_get_title(parent) : nullptr;
     gtk_window_set_title(GTK_WINDOW(window), caption ? caption : "");
+    // Wide enough for the caption in a window manager's title bar.
+    gtk_window_set_default_size(GTK_WINDOW(window), 360, -1);
     gtk_dialog_set_default_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
 
     auto* pending = new Pending;

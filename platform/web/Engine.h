@@ -20,7 +20,8 @@
 //                    page). EnterFullScreen when a page asks for it: Granted
 //                    once the host's window covers its monitor and the inner
 //                    window the client area, so the page shows at the
-//                    monitor's size; Refused, and the page's request fails.
+//                    monitor's size; Refused, and the page leaves full
+//                    screen again at once.
 //                    LeaveFullScreen when the page has left it, by itself or
 //                    through ExitFullScreen: the host puts its window back,
 //                    and does nothing when it already has.
