@@ -47,7 +47,7 @@ gboolean OnDecideDestination(WebKitDownload* download, gchar* suggested, gpointe
 {
     WebKitWebView* view = webkit_download_get_web_view(download);
     GtkWidget* top = view ? gtk_widget_get_toplevel(GTK_WIDGET(view)) : nullptr;
-    if (!top || !gtk_widget_is_toplevel(top)) {
+    if (!top || !gtk_widget_is_toplevel(top) || !gtk_widget_get_visible(top)) {
         webkit_download_cancel(download);
         return TRUE;
     }

@@ -3,7 +3,8 @@
 // opened in the user's download folder (home when there is none) with the
 // name the page suggested, made safe. Cancelling the chooser cancels the
 // download before anything is written; a download that comes from no view
-// of a window is cancelled outright.
+// of a shown window (a game window the user closed runs on, hidden) is
+// cancelled outright.
 #pragma once
 
 #include <string>

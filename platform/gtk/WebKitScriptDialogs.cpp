@@ -38,14 +38,17 @@ gboolean WebKitScriptDialogs::Pending::OnScriptDialog(WebKitWebView* view, WebKi
 {
     auto* owner = static_cast<WebKitScriptDialogs*>(data);
     GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
-    GtkWindow* parent = gtk_widget_is_toplevel(top) ? GTK_WINDOW(top) : nullptr;
+    // Nobody could answer it: handled without a dialog, as cancelled.
+    if (!gtk_widget_is_toplevel(top) || !gtk_widget_get_visible(top))
+        return TRUE;
+    GtkWindow* parent = GTK_WINDOW(top);
     const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
     const bool question = type != WEBKIT_SCRIPT_DIALOG_ALERT;
     GtkWidget* window = gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
                                                question ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO,
                                                question ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK, "%s",
                                                webkit_script_dialog_get_message(dialog));
-    const char* caption = parent ? gtk_window_get_title(parent) : nullptr;
+    const char* caption = gtk_window_get_title(parent);
     gtk_window_set_title(GTK_WINDOW(window), caption ? caption : "");
     // Wide enough for the caption in a window manager's title bar.
     gtk_window_set_default_size(GTK_WINDOW(window), 360, -1);

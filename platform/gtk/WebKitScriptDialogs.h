@@ -10,7 +10,9 @@
 // over its owner. It runs without a loop of its own: the page waits for its
 // answer while the launcher's one loop carries on, and the modal dialog
 // keeps input away from the launcher's windows meanwhile. A dialog still
-// open when its window or view goes is answered as cancelled.
+// open when its window or view goes is answered as cancelled, and so is one
+// asked by a page whose window is hidden (a game window the user closed,
+// whose page runs on), which gets no dialog at all.
 #pragma once
 
 #include <set>
