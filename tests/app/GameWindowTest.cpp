@@ -446,6 +446,20 @@ TEST_F(GameFullScreen, MaximizeFromFullScreenStartsFromTheWindowsOwnRectangle)
     EXPECT_EQ(BrowserWindowSize(game), GameBrowserSize(outer.cx, outer.cy));
 }
 
+TEST_F(GameFullScreen, AMaximizedWindowComesBackMaximized)
+{
+    CVARNEKGameDlg& game = Open();
+    m_world.ChooseSystemMenuItem(game.GetSafeHwnd(), SC_MAXIMIZE);
+    Pump();
+    ASSERT_TRUE(game.IsZoomed());
+    const Before before = Enter(game);
+    ExpectCoversTheScreen(game);
+    m_world.KeyPress(VK_F11);
+    Pump();
+    ExpectBack(game, before);
+    EXPECT_TRUE(game.IsZoomed());
+}
+
 TEST_F(GameFullScreen, AMinimizedWindowRefusesAndASecondRequestChangesNothing)
 {
     CVARNEKGameDlg& game = Open();
