@@ -34,7 +34,7 @@ public:
     // it for a fresh game window and destroys this window.
     void ReloadGame();
     // Covers the monitor for the page; false when the window cannot (it is
-    // minimized or already covers it).
+    // minimized) or already does.
     bool EnterFullScreen();
     // Back to the rectangle and style from before; nothing when not in
     // full screen.

@@ -253,12 +253,11 @@ void GtkPresenter::ApplyGeometry(TopLevel& window)
     PresentFullScreen(window);
 }
 
-// A window the window system gives exactly its monitor's rectangle covers
-// that monitor: the window manager is told it is full screen, so it keeps
-// its panels below the window and leaves the rectangle as it is. Every
-// window is undecorated here, and the window system's own windows with a
-// frame never take the whole monitor but maximized, which is no full
-// screen.
+// A window the window system gives exactly its monitor's rectangle in the
+// normal state covers that monitor: the window manager is told it is full
+// screen, so it keeps its panels below the window and leaves the rectangle
+// as it is. (A maximized window may cover the monitor too when there are
+// no panels; it is not full screen.)
 void GtkPresenter::PresentFullScreen(TopLevel& window)
 {
     GdkDisplay* display = gdk_display_get_default();
