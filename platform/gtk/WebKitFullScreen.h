@@ -3,7 +3,9 @@
 // WebKit's own way would make the GTK window fullscreen behind the window
 // system's back, leaving the view at its old size in a corner. Here the
 // host decides: a view whose host allows no full screen has it switched
-// off, so a page's request fails in the page; otherwise the host makes its
+// off, and a page's request fails as the standard has it for a document
+// that may not go full screen (the promise rejects with a TypeError and
+// the element gets fullscreenerror); otherwise the host makes its
 // window cover the monitor through the window system (which hands the
 // screen its new rectangle, the view laid over the client area), and the
 // page's element then fills the view. When the page leaves, by itself or

@@ -372,8 +372,10 @@ TEST_F(PageFeatures, TheSkinnedWindowsRefuseFullScreen)
     const WindowGeometry main = FeaturesShown();
     ASSERT_FALSE(HasFatalFailure());
     ClickCell(main, kFullScreenButton);
-    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=fullscreen&value=unsupported"); }))
+    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=fullscreen&value=failed+TypeError"); }))
         << "the page was not told";
+    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=fullscreenerror&value=false"); }))
+        << "no fullscreenerror";
     const auto after = FindWindow(m_desktop, true);
     ASSERT_TRUE(after.has_value());
     EXPECT_EQ(std::tie(after->x, after->y, after->width, after->height),
