@@ -29,8 +29,10 @@ struct Block {
 // Blocks larger than this are refused outright rather than asked of the heap.
 constexpr SIZE_T kMaxBlock = SIZE_T{1} << 31;
 
+// Never destroyed, like the GDI table: a block freed by a static object's
+// destructor at exit still finds the table.
 std::unordered_map<HGLOBAL, std::unique_ptr<Block>>& Table() {
-    static std::unordered_map<HGLOBAL, std::unique_ptr<Block>> table;
+    static auto& table = *new std::unordered_map<HGLOBAL, std::unique_ptr<Block>>;
     return table;
 }
 

@@ -17,8 +17,12 @@ struct Table {
     std::uintptr_t next = 0x10000;
 };
 
+// Never destroyed: the process may end (exit from a button handler) with any
+// object alive, and static destruction must not run object destructors that
+// look up the table they are being erased from. What is alive then stays
+// reachable until the process is gone.
 Table& TheTable() {
-    static Table table;
+    static Table& table = *new Table;
     return table;
 }
 
