@@ -213,26 +213,42 @@ bool FocusInside(HWND hwnd)
 
 }  // namespace
 
-BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags)
+// SetWindowPos in its phases. Each phase after a callout looks the window up
+// again: a window procedure may destroy it at any message.
+namespace {
+
+// What the geometry phase changed, for the phases after it.
+struct PosChange {
+    RECT oldRect{};
+    RECT oldClient{};
+    bool moved = false;
+    bool sized = false;
+    bool exposed = false; // something new shows: erased before returning
+};
+
+// WM_WINDOWPOSCHANGING with a move or size to the current place already
+// marked as none; the window procedure may change the request.
+bool AskPosChanging(HWND hWnd, WINDOWPOS& wp)
 {
-    WindowSystemState* sys = System();
-    Window* w = Get(hWnd);
-    if (!w || hWnd == sys->desktop) {
-        return FALSE;
-    }
-    WINDOWPOS wp{hWnd, hWndInsertAfter, X, Y, std::max(cx, 0), std::max(cy, 0), uFlags};
-    if (!(uFlags & SWP_NOMOVE) && X == w->rect.left && Y == w->rect.top) {
+    const Window* w = Get(hWnd);
+    if (!(wp.flags & SWP_NOMOVE) && wp.x == w->rect.left && wp.y == w->rect.top) {
         wp.flags |= SWP_NOMOVE;
     }
-    if (!(uFlags & SWP_NOSIZE) && wp.cx == w->rect.right - w->rect.left && wp.cy == w->rect.bottom - w->rect.top) {
+    if (!(wp.flags & SWP_NOSIZE) && wp.cx == w->rect.right - w->rect.left && wp.cy == w->rect.bottom - w->rect.top) {
         wp.flags |= SWP_NOSIZE;
     }
     detail::Call(hWnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
-    if (!(w = Get(hWnd))) {
-        return FALSE;
-    }
-    const RECT oldRect = w->rect;
-    const RECT oldClient = w->client;
+    return Get(hWnd) != nullptr;
+}
+
+// The new window rectangle, WM_NCCALCSIZE for its client area, the surface,
+// the invalidation it causes and the presenter's geometry.
+bool ApplyGeometry(HWND hWnd, const WINDOWPOS& wp, PosChange& change)
+{
+    Window* w = Get(hWnd);
+    change.oldRect = w->rect;
+    change.oldClient = w->client;
+    const RECT& oldRect = change.oldRect;
     RECT newRect = oldRect;
     if (!(wp.flags & SWP_NOMOVE)) {
         OffsetRect(&newRect, wp.x - oldRect.left, wp.y - oldRect.top);
@@ -241,55 +257,69 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
         newRect.right = newRect.left + std::max(wp.cx, 0);
         newRect.bottom = newRect.top + std::max(wp.cy, 0);
     }
-    const bool moved = newRect.left != oldRect.left || newRect.top != oldRect.top;
-    const bool sized = (newRect.right - newRect.left) != (oldRect.right - oldRect.left) ||
-                       (newRect.bottom - newRect.top) != (oldRect.bottom - oldRect.top);
+    change.moved = newRect.left != oldRect.left || newRect.top != oldRect.top;
+    change.sized = (newRect.right - newRect.left) != (oldRect.right - oldRect.left) ||
+                   (newRect.bottom - newRect.top) != (oldRect.bottom - oldRect.top);
     const bool frameChanged = (wp.flags & SWP_FRAMECHANGED) != 0;
-    bool exposed = false; // something new shows: erased before returning
-    if (moved || sized || frameChanged) {
-        w->rect = newRect;
-        RECT r = newRect;
-        detail::Call(hWnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
-        if (!(w = Get(hWnd))) {
-            return FALSE;
-        }
-        w->client = r;
-        if (sized) {
-            detail::ResizeSurface(*w);
-        }
-        if (sized || frameChanged) {
+    if (!change.moved && !change.sized && !frameChanged) {
+        return true;
+    }
+    w->rect = newRect;
+    RECT r = newRect;
+    detail::Call(hWnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
+    if (!(w = Get(hWnd))) {
+        return false;
+    }
+    w->client = r;
+    if (change.sized) {
+        detail::ResizeSurface(*w);
+    }
+    if (change.sized || frameChanged) {
+        detail::InvalidateAll(*w, true);
+        change.exposed = true;
+    }
+    if (w->IsChild() && w->IsVisibleFlag()) {
+        InvalidateParentArea(*w, oldRect);
+        InvalidateParentArea(*w, newRect);
+        if (change.moved && !change.sized) {
             detail::InvalidateAll(*w, true);
-            exposed = true;
         }
-        if (w->IsChild() && w->IsVisibleFlag()) {
-            InvalidateParentArea(*w, oldRect);
-            InvalidateParentArea(*w, newRect);
-            if (moved && !sized) {
-                detail::InvalidateAll(*w, true);
-            }
-            exposed = true;
-        }
-        detail::PresentGeometry(*w);
+        change.exposed = true;
     }
-    if (!(wp.flags & SWP_NOZORDER)) {
-        PlaceAfter(*w, wp.hwndInsertAfter);
-        if (detail::IsTopLevel(*w)) {
-            detail::PresentZOrder();
-        }
+    detail::PresentGeometry(*w);
+    return true;
+}
+
+void ApplyZOrder(Window& w, const WINDOWPOS& wp)
+{
+    if (wp.flags & SWP_NOZORDER) {
+        return;
     }
+    PlaceAfter(w, wp.hwndInsertAfter);
+    if (detail::IsTopLevel(w)) {
+        detail::PresentZOrder();
+    }
+}
+
+// SWP_SHOWWINDOW / SWP_HIDEWINDOW; hiding gives up capture, activation and
+// focus held inside the window. False when the window went meanwhile.
+bool ApplyShowState(HWND hWnd, const WINDOWPOS& wp, PosChange& change)
+{
+    WindowSystemState* sys = System();
+    Window* w = Get(hWnd);
     if ((wp.flags & SWP_SHOWWINDOW) && !w->IsVisibleFlag()) {
         w->style |= WS_VISIBLE;
         detail::InvalidateAll(*w, true);
         if (w->IsChild()) {
             InvalidateParentArea(*w, w->rect);
         }
-        exposed = true;
+        change.exposed = true;
         detail::PresentShowState(*w);
     } else if ((wp.flags & SWP_HIDEWINDOW) && w->IsVisibleFlag()) {
         w->style &= ~WS_VISIBLE;
         if (w->IsChild()) {
             InvalidateParentArea(*w, w->rect);
-            exposed = true;
+            change.exposed = true;
         }
         detail::PresentShowState(*w);
         if (sys->capture && (sys->capture == hWnd || IsChild(hWnd, sys->capture))) {
@@ -300,40 +330,77 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
         } else if (w->IsChild() && FocusInside(hWnd)) {
             SetFocus(w->parent);
         }
-        if (!(w = Get(hWnd))) {
-            return TRUE;
-        }
+        return Get(hWnd) != nullptr;
     }
+    return true;
+}
+
+bool ActivateUnlessAsked(HWND hWnd, const WINDOWPOS& wp)
+{
+    const Window* w = Get(hWnd);
     if (!(wp.flags & SWP_NOACTIVATE) && !(wp.flags & SWP_HIDEWINDOW) && detail::IsTopLevel(*w) &&
         w->IsVisibleFlag() && !(w->style & WS_DISABLED)) {
         detail::ActivateWindow(hWnd, WA_ACTIVE);
-        if (!(w = Get(hWnd))) {
-            return TRUE;
-        }
     }
-    if (exposed) {
-        // A child's exposure is its parent's too; the parent's erase goes
-        // first and the descendants' follow, as they lie above it.
-        detail::EraseNow(w->IsChild() ? w->parent : hWnd);
-        if (!(w = Get(hWnd))) {
-            return TRUE;
-        }
+    return Get(hWnd) != nullptr;
+}
+
+bool EraseExposed(HWND hWnd, const PosChange& change)
+{
+    if (!change.exposed) {
+        return true;
     }
+    // A child's exposure is its parent's too; the parent's erase goes
+    // first and the descendants' follow, as they lie above it.
+    const Window* w = Get(hWnd);
+    detail::EraseNow(w->IsChild() ? w->parent : hWnd);
+    return Get(hWnd) != nullptr;
+}
+
+// WM_WINDOWPOSCHANGED with the place the window has now and flags that say
+// what really changed.
+void SendPosChanged(HWND hWnd, const WINDOWPOS& wp, const PosChange& change)
+{
+    const Window* w = Get(hWnd);
     WINDOWPOS done{hWnd, wp.hwndInsertAfter, w->rect.left, w->rect.top, w->rect.right - w->rect.left,
                    w->rect.bottom - w->rect.top, wp.flags};
-    if (!moved) {
+    if (!change.moved) {
         done.flags |= SWP_NOMOVE;
     } else {
         done.flags &= ~SWP_NOMOVE;
     }
+    const RECT& oldClient = change.oldClient;
     const bool clientSized = (w->client.right - w->client.left) != (oldClient.right - oldClient.left) ||
                              (w->client.bottom - w->client.top) != (oldClient.bottom - oldClient.top);
-    if (sized || clientSized) {
+    if (change.sized || clientSized) {
         done.flags &= ~SWP_NOSIZE;
     } else {
         done.flags |= SWP_NOSIZE;
     }
     detail::Call(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&done));
+}
+
+}  // namespace
+
+BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags)
+{
+    WindowSystemState* sys = System();
+    if (!Get(hWnd) || hWnd == sys->desktop) {
+        return FALSE;
+    }
+    WINDOWPOS wp{hWnd, hWndInsertAfter, X, Y, std::max(cx, 0), std::max(cy, 0), uFlags};
+    if (!AskPosChanging(hWnd, wp)) {
+        return FALSE;
+    }
+    PosChange change;
+    if (!ApplyGeometry(hWnd, wp, change)) {
+        return FALSE;
+    }
+    ApplyZOrder(*Get(hWnd), wp);
+    if (!ApplyShowState(hWnd, wp, change) || !ActivateUnlessAsked(hWnd, wp) || !EraseExposed(hWnd, change)) {
+        return TRUE;
+    }
+    SendPosChanged(hWnd, wp, change);
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/win/user/WindowSystemState.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace win;
 using win::detail::Get;
@@ -132,103 +133,105 @@ void MarkDestroying(Window& w)
 
 }  // namespace
 
-HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int x, int y,
-                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
-{
-    WindowSystemState* sys = System();
-    auto cls = detail::FindClass(lpClassName);
-    if (!sys || !cls) {
-        return nullptr;
-    }
-    const bool child = (dwStyle & WS_CHILD) != 0;
+// CreateWindowExW in its phases: who the window belongs to, its record,
+// its entry into the tree, the creation messages, and its announcement.
+namespace {
+
+struct Relatives {
     HWND parent = nullptr;
     HWND owner = nullptr;
+};
+
+// A child needs a live parent other than the desktop; a top-level window
+// given a window is owned by that window's top-level window.
+std::optional<Relatives> ResolveRelatives(HWND hWndParent, bool child)
+{
+    WindowSystemState* sys = System();
+    Relatives r;
     if (child) {
-        if (!Get(hWndParent)) {
-            return nullptr;
+        if (!Get(hWndParent) || hWndParent == sys->desktop) {
+            return std::nullopt;
         }
-        parent = hWndParent == sys->desktop ? nullptr : hWndParent;
-        if (!parent) {
-            return nullptr;
-        }
+        r.parent = hWndParent;
     } else if (hWndParent && hWndParent != sys->desktop) {
         if (!Get(hWndParent)) {
-            return nullptr;
+            return std::nullopt;
         }
-        owner = detail::Root(hWndParent); // the owner is always a top-level window
+        r.owner = detail::Root(hWndParent); // the owner is always a top-level window
     }
-    if (x == CW_USEDEFAULT) {
-        x = 0;
-        y = 0;
-    }
-    if (nWidth == CW_USEDEFAULT) {
-        nWidth = 0;
-        nHeight = 0;
-    }
+    return r;
+}
 
+std::unique_ptr<Window> NewWindowRecord(std::shared_ptr<const WindowClass> cls, const CREATESTRUCTW& cs,
+                                        const Relatives& relatives)
+{
+    const bool child = (cs.style & WS_CHILD) != 0;
     auto window = std::make_unique<Window>();
     Window& w = *window;
-    w.handle = sys->NewWindowHandle();
-    w.cls = cls;
-    w.style = dwStyle & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
+    w.handle = System()->NewWindowHandle();
+    w.cls = std::move(cls);
+    w.style = static_cast<DWORD>(cs.style) & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
     if (!child) {
         w.style |= WS_CLIPSIBLINGS;
         if ((w.style & WS_CAPTION) == WS_CAPTION && !(w.style & WS_POPUP)) {
             w.exStyle |= WS_EX_WINDOWEDGE;
         }
     }
-    w.exStyle |= dwExStyle;
-    w.proc = cls->proc;
-    w.instance = hInstance;
-    w.id = child ? reinterpret_cast<LONG_PTR>(hMenu) : 0;
-    w.parent = parent;
-    w.owner = owner;
-    w.rect = {x, y, x + std::max(nWidth, 0), y + std::max(nHeight, 0)};
+    w.exStyle |= cs.dwExStyle;
+    w.proc = w.cls->proc;
+    w.instance = cs.hInstance;
+    w.id = child ? reinterpret_cast<LONG_PTR>(cs.hMenu) : 0;
+    w.parent = relatives.parent;
+    w.owner = relatives.owner;
+    w.rect = {cs.x, cs.y, cs.x + std::max(cs.cx, 0), cs.y + std::max(cs.cy, 0)};
     w.client = detail::ComputeClient(w.style, w.exStyle, w.rect);
     w.restoreRect = w.rect;
-    HWND hwnd = w.handle;
-    if (child) {
-        sys->Find(parent)->children.push_back(hwnd); // new children go to the bottom
-    } else {
+    if (!child) {
         w.surface = std::make_unique<Surface>();
         w.surface->Resize(w.rect.right - w.rect.left, w.rect.bottom - w.rect.top);
     }
+    return window;
+}
+
+// Into the table and the tree: a child at the bottom of its siblings, a
+// top-level window on top, shown to the presenter (hidden).
+void EnterWindow(std::unique_ptr<Window> window)
+{
+    WindowSystemState* sys = System();
+    const HWND hwnd = window->handle;
+    const bool child = window->IsChild();
+    const HWND parent = window->parent;
+    const HWND owner = window->owner;
     sys->windows.emplace(hwnd, std::move(window));
-    if (!child) {
-        sys->zOrder.insert(sys->zOrder.begin(), hwnd);
-        detail::BringToTop(hwnd);
-        sys->presenter.WindowCreated(win::WindowIdOf(hwnd), win::WindowIdOf(owner));
-        detail::PresentGeometry(*sys->Find(hwnd));
-        detail::PresentZOrder();
+    if (child) {
+        sys->Find(parent)->children.push_back(hwnd);
+        return;
     }
+    sys->zOrder.insert(sys->zOrder.begin(), hwnd);
+    detail::BringToTop(hwnd);
+    sys->presenter.WindowCreated(win::WindowIdOf(hwnd), win::WindowIdOf(owner));
+    detail::PresentGeometry(*sys->Find(hwnd));
+    detail::PresentZOrder();
+}
 
-    CREATESTRUCTW cs{};
-    cs.lpCreateParams = lpParam;
-    cs.hInstance = hInstance;
-    cs.hMenu = hMenu;
-    cs.hwndParent = child ? parent : owner;
-    cs.x = x;
-    cs.y = y;
-    cs.cx = nWidth;
-    cs.cy = nHeight;
-    cs.style = static_cast<LONG>(dwStyle);
-    cs.lpszName = lpWindowName;
-    cs.lpszClass = lpClassName;
-    cs.dwExStyle = dwExStyle;
-
+// The CBT hook, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE and WM_MOVE.
+// False when the hook or the window refused, or the window went: nothing
+// of it is left then.
+bool SendCreationMessages(HWND hwnd, CREATESTRUCTW& cs)
+{
     CBT_CREATEWNDW cbt{&cs, HWND_TOP};
     if (detail::CallCbtHook(HCBT_CREATEWND, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(&cbt)) != 0) {
         Discard(hwnd);
-        return nullptr;
+        return false;
     }
     if (!Get(hwnd)) {
-        return nullptr;
+        return false;
     }
     if (!detail::Call(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         if (Get(hwnd)) {
             SendNcDestroyAndFree(hwnd);
         }
-        return nullptr;
+        return false;
     }
     if (Window* cw = Get(hwnd)) {
         RECT r = cw->rect;
@@ -239,7 +242,7 @@ HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
     }
     if (!Get(hwnd) || detail::Call(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow(hwnd);
-        return nullptr;
+        return false;
     }
     if (Window* cw = Get(hwnd)) {
         const RECT c = cw->client;
@@ -249,19 +252,68 @@ HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
         const POINT o{cw->client.left, cw->client.top};
         detail::Call(hwnd, WM_MOVE, 0, MAKELPARAM(o.x, o.y));
     }
-    if (!Get(hwnd)) {
-        return nullptr;
-    }
+    return Get(hwnd) != nullptr;
+}
+
+// WM_PARENTNOTIFY, then the show the style asked for, or the first paint
+// pending for when the window is shown.
+bool Announce(HWND hwnd, DWORD dwStyle)
+{
     NotifyParents(hwnd, WM_CREATE);
     if (!Get(hwnd)) {
-        return nullptr;
+        return false;
     }
     if (dwStyle & WS_VISIBLE) {
         ShowWindow(hwnd, (dwStyle & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : (dwStyle & WS_MINIMIZE) ? SW_SHOWMINIMIZED : SW_SHOW);
     } else if (Window* cw = Get(hwnd)) {
         detail::InvalidateAll(*cw, true);
     }
-    return Get(hwnd) ? hwnd : nullptr;
+    return Get(hwnd) != nullptr;
+}
+
+}  // namespace
+
+HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int x, int y,
+                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
+{
+    auto cls = detail::FindClass(lpClassName);
+    if (!System() || !cls) {
+        return nullptr;
+    }
+    const bool child = (dwStyle & WS_CHILD) != 0;
+    const std::optional<Relatives> relatives = ResolveRelatives(hWndParent, child);
+    if (!relatives) {
+        return nullptr;
+    }
+    if (x == CW_USEDEFAULT) {
+        x = 0;
+        y = 0;
+    }
+    if (nWidth == CW_USEDEFAULT) {
+        nWidth = 0;
+        nHeight = 0;
+    }
+    CREATESTRUCTW cs{};
+    cs.lpCreateParams = lpParam;
+    cs.hInstance = hInstance;
+    cs.hMenu = hMenu;
+    cs.hwndParent = child ? relatives->parent : relatives->owner;
+    cs.x = x;
+    cs.y = y;
+    cs.cx = nWidth;
+    cs.cy = nHeight;
+    cs.style = static_cast<LONG>(dwStyle);
+    cs.lpszName = lpWindowName;
+    cs.lpszClass = lpClassName;
+    cs.dwExStyle = dwExStyle;
+
+    std::unique_ptr<Window> window = NewWindowRecord(std::move(cls), cs, *relatives);
+    const HWND hwnd = window->handle;
+    EnterWindow(std::move(window));
+    if (!SendCreationMessages(hwnd, cs) || !Announce(hwnd, dwStyle)) {
+        return nullptr;
+    }
+    return hwnd;
 }
 
 BOOL DestroyWindow(HWND hWnd)
