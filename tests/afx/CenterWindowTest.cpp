@@ -29,7 +29,8 @@ const Case kCases[] = {
      {300, 200}, {980, 784}},
     {"pushed back in at the left and top", {0, 0, 1280, 984}, OwnerState::Visible, {-300, -100, 100, 100},
      {200, 100}, {0, 0}},
-    {"larger than the work area: top-left corner kept", {0, 0, 1280, 984}, OwnerState::None, {}, {1400, 1100},
+    // As large as a top-level window may be (the screen and a sizing frame).
+    {"larger than the work area: top-left corner kept", {0, 0, 1280, 984}, OwnerState::None, {}, {1288, 1032},
      {0, 0}},
 };
 

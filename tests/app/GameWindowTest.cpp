@@ -99,7 +99,7 @@ TEST_F(GameWindow, ResizingLaysTheBrowserOutFromTheOuterSize)
     };
     const Case cases[] = {
         {1024, 780, 1044, 780}, {1025, 781, 1045, 781}, {1024, 400, 1044, 780},
-        {1300, 900, 1320, 900}, {600, 400, 1044, 780},
+        {1288, 900, 1308, 900}, {600, 400, 1044, 780},
     };
     for (const Case& c : cases) {
         game.SetWindowPos(nullptr, 0, 0, c.cx, c.cy, SWP_NOMOVE | SWP_NOZORDER);

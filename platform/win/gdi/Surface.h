@@ -22,7 +22,9 @@ struct Surface {
     int stride = 0;
     std::vector<std::uint8_t> pixels;
 
-    void Resize(int w, int h);
+    // False when the pixels cannot be had (no memory, or a test's
+    // allocation fault): the surface is left as it was.
+    [[nodiscard]] bool Resize(int w, int h);
     std::uint8_t* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * stride; }
     const std::uint8_t* Row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * stride; }
 };

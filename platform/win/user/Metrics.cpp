@@ -38,6 +38,10 @@ int GetSystemMetrics(int nIndex)
         return work.Width();
     case SM_CYFULLSCREEN:
         return work.Height() - kCaption;
+    case SM_CXMAXTRACK:
+        return screen.Width() + 2 * kSizingFrame;
+    case SM_CYMAXTRACK:
+        return screen.Height() + 2 * kSizingFrame;
     case SM_CXMAXIMIZED:
         return work.Width();
     case SM_CYMAXIMIZED:

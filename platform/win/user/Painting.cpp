@@ -14,25 +14,36 @@
 // follows finds nothing left to erase and a window may paint its face
 // before its own BeginPaint without losing it.
 
+#include "platform/win/base/AllocationFaults.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/gdi/WindowDC.h"
 #include "platform/win/user/WindowSystemState.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 using namespace win;
 using win::detail::Get;
 
-void win::Surface::Resize(int w, int h)
+bool win::Surface::Resize(int w, int h)
 {
     w = std::max(w, 0);
     h = std::max(h, 0);
     if (w == width && h == height) {
-        return;
+        return true;
     }
     const int newStride = w * 4;
-    std::vector<std::uint8_t> fresh(static_cast<std::size_t>(newStride) * h, 0);
+    const std::size_t bytes = static_cast<std::size_t>(newStride) * static_cast<std::size_t>(h);
+    if (!gdi::AllocationAllowed(bytes)) {
+        return false;
+    }
+    std::vector<std::uint8_t> fresh;
+    try {
+        fresh.resize(bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     // With no width on either side there is nothing to keep, and no buffer
     // to copy into or out of.
     const int keepBytes = std::min(newStride, stride);
@@ -44,6 +55,7 @@ void win::Surface::Resize(int w, int h)
     width = w;
     height = h;
     stride = newStride;
+    return true;
 }
 
 namespace {

@@ -146,11 +146,14 @@ void BringToTop(HWND hwnd)
     sys->zOrder.insert(sys->zOrder.begin(), ordered.begin(), ordered.end());
 }
 
-void ResizeSurface(Window& w)
+SIZE BoundedSize(DWORD style, int cx, int cy)
 {
-    if (w.surface) {
-        w.surface->Resize(w.rect.right - w.rect.left, w.rect.bottom - w.rect.top);
+    cx = std::max(cx, 0);
+    cy = std::max(cy, 0);
+    if (style & WS_CHILD) {
+        return {cx, cy};
     }
+    return {std::min(cx, GetSystemMetrics(SM_CXMAXTRACK)), std::min(cy, GetSystemMetrics(SM_CYMAXTRACK))};
 }
 
 }  // namespace win::detail
@@ -162,8 +165,7 @@ MINMAXINFO detail::MinMaxInfo(HWND hwnd)
     mmi.ptMaxSize = {work.Width(), work.Height()};
     mmi.ptMaxPosition = {work.left, work.top};
     mmi.ptMinTrackSize = {metrics::kMinTrackWidth, metrics::kMinTrackHeight};
-    const display::Rect screen = System()->presenter.ScreenRect();
-    mmi.ptMaxTrackSize = {screen.Width() + 2 * metrics::kSizingFrame, screen.Height() + 2 * metrics::kSizingFrame};
+    mmi.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
     detail::Call(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
     return mmi;
 }
@@ -241,9 +243,12 @@ bool AskPosChanging(HWND hWnd, WINDOWPOS& wp)
     return Get(hWnd) != nullptr;
 }
 
-// The new window rectangle, WM_NCCALCSIZE for its client area, the surface,
-// the invalidation it causes and the presenter's geometry.
-bool ApplyGeometry(HWND hWnd, const WINDOWPOS& wp, PosChange& change)
+enum class Applied { Done, Gone, NoMemory };
+
+// The new window rectangle, its surface, WM_NCCALCSIZE for its client area,
+// the invalidation it causes and the presenter's geometry. A surface that
+// cannot be had leaves the window as it was.
+Applied ApplyGeometry(HWND hWnd, const WINDOWPOS& wp, PosChange& change)
 {
     Window* w = Get(hWnd);
     change.oldRect = w->rect;
@@ -254,26 +259,28 @@ bool ApplyGeometry(HWND hWnd, const WINDOWPOS& wp, PosChange& change)
         OffsetRect(&newRect, wp.x - oldRect.left, wp.y - oldRect.top);
     }
     if (!(wp.flags & SWP_NOSIZE)) {
-        newRect.right = newRect.left + std::max(wp.cx, 0);
-        newRect.bottom = newRect.top + std::max(wp.cy, 0);
+        const SIZE size = detail::BoundedSize(w->style, wp.cx, wp.cy);
+        newRect.right = newRect.left + size.cx;
+        newRect.bottom = newRect.top + size.cy;
     }
     change.moved = newRect.left != oldRect.left || newRect.top != oldRect.top;
     change.sized = (newRect.right - newRect.left) != (oldRect.right - oldRect.left) ||
                    (newRect.bottom - newRect.top) != (oldRect.bottom - oldRect.top);
     const bool frameChanged = (wp.flags & SWP_FRAMECHANGED) != 0;
     if (!change.moved && !change.sized && !frameChanged) {
-        return true;
+        return Applied::Done;
+    }
+    if (change.sized && w->surface &&
+        !w->surface->Resize(newRect.right - newRect.left, newRect.bottom - newRect.top)) {
+        return Applied::NoMemory;
     }
     w->rect = newRect;
     RECT r = newRect;
     detail::Call(hWnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
     if (!(w = Get(hWnd))) {
-        return false;
+        return Applied::Gone;
     }
     w->client = r;
-    if (change.sized) {
-        detail::ResizeSurface(*w);
-    }
     if (change.sized || frameChanged) {
         detail::InvalidateAll(*w, true);
         change.exposed = true;
@@ -287,7 +294,7 @@ bool ApplyGeometry(HWND hWnd, const WINDOWPOS& wp, PosChange& change)
         change.exposed = true;
     }
     detail::PresentGeometry(*w);
-    return true;
+    return Applied::Done;
 }
 
 void ApplyZOrder(Window& w, const WINDOWPOS& wp)
@@ -393,7 +400,7 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
         return FALSE;
     }
     PosChange change;
-    if (!ApplyGeometry(hWnd, wp, change)) {
+    if (ApplyGeometry(hWnd, wp, change) != Applied::Done) {
         return FALSE;
     }
     ApplyZOrder(*Get(hWnd), wp);

@@ -80,7 +80,9 @@ void InstallWindowSystem(display::Presenter& presenter)
     desktop->rect = {screen.left, screen.top, screen.right, screen.bottom};
     desktop->client = desktop->rect;
     desktop->surface = std::make_unique<Surface>();
-    desktop->surface->Resize(screen.Width(), screen.Height());
+    // The screen's size is the presenter's; nothing can refuse it but the
+    // heap, and a desktop without pixels only draws nothing.
+    (void)desktop->surface->Resize(screen.Width(), screen.Height());
     g_system->desktop = desktop->handle;
     g_system->windows.emplace(desktop->handle, std::move(desktop));
     presenter.SetInputSink(g_system.get());

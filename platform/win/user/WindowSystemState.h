@@ -158,7 +158,11 @@ void PresentTaskbar(const Window& w);
 void PresentActive();
 void PresentSurface(const Window& root);
 
-void ResizeSurface(Window& w);
+// The size a window of this kind may have: never negative, and a top-level
+// window no larger than the maximum tracking size (SM_CXMAXTRACK,
+// SM_CYMAXTRACK), as the platform bounds it, so that no request reaches
+// past the screen's scale for its surface.
+SIZE BoundedSize(DWORD style, int cx, int cy);
 MINMAXINFO MinMaxInfo(HWND hwnd); // the defaults from the work area, after WM_GETMINMAXINFO
 void InvalidateAll(Window& w, bool frame);
 // WM_NCPAINT and WM_ERASEBKGND, now, for the window and each visible

@@ -162,6 +162,7 @@ std::optional<Relatives> ResolveRelatives(HWND hWndParent, bool child)
     return r;
 }
 
+// Null when the window's surface cannot be had; nothing is made then.
 std::unique_ptr<Window> NewWindowRecord(std::shared_ptr<const WindowClass> cls, const CREATESTRUCTW& cs,
                                         const Relatives& relatives)
 {
@@ -183,12 +184,14 @@ std::unique_ptr<Window> NewWindowRecord(std::shared_ptr<const WindowClass> cls, 
     w.id = child ? reinterpret_cast<LONG_PTR>(cs.hMenu) : 0;
     w.parent = relatives.parent;
     w.owner = relatives.owner;
-    w.rect = {cs.x, cs.y, cs.x + std::max(cs.cx, 0), cs.y + std::max(cs.cy, 0)};
+    w.rect = {cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
     w.client = detail::ComputeClient(w.style, w.exStyle, w.rect);
     w.restoreRect = w.rect;
     if (!child) {
         w.surface = std::make_unique<Surface>();
-        w.surface->Resize(w.rect.right - w.rect.left, w.rect.bottom - w.rect.top);
+        if (!w.surface->Resize(cs.cx, cs.cy)) {
+            return nullptr;
+        }
     }
     return window;
 }
@@ -300,14 +303,20 @@ HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
     cs.hwndParent = child ? relatives->parent : relatives->owner;
     cs.x = x;
     cs.y = y;
-    cs.cx = nWidth;
-    cs.cy = nHeight;
     cs.style = static_cast<LONG>(dwStyle);
+    // The size bound is the window's from the start: WM_NCCREATE and
+    // WM_CREATE see the size the window has.
+    const SIZE size = detail::BoundedSize(dwStyle, nWidth, nHeight);
+    cs.cx = size.cx;
+    cs.cy = size.cy;
     cs.lpszName = lpWindowName;
     cs.lpszClass = lpClassName;
     cs.dwExStyle = dwExStyle;
 
     std::unique_ptr<Window> window = NewWindowRecord(std::move(cls), cs, *relatives);
+    if (!window) {
+        return nullptr;
+    }
     const HWND hwnd = window->handle;
     EnterWindow(std::move(window));
     if (!SendCreationMessages(hwnd, cs) || !Announce(hwnd, dwStyle)) {
