@@ -1,6 +1,7 @@
 #include "platform/afx/AfxGlobals.h"
 
 #include "platform/afx/AppSlot.h"
+#include "platform/afx/MessagePump.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/base/WinBase.h"
 #include "platform/win/user/WindowSystem.h"
@@ -95,7 +96,6 @@ int AfxWinMain(int argc, char* argv[])
     }
     pApp->m_hInstance = AfxGetInstanceHandle();
     pApp->SetCommandLine(argc, argv);
-    AfxInstallMessageFilter();
     if (!pApp->InitInstance()) {
         if (pApp->m_pMainWnd != nullptr) {
             pApp->m_pMainWnd->DestroyWindow();
@@ -115,17 +115,12 @@ BOOL AfxPreTranslateMessage(MSG* pMsg)
 
 void AfxPumpMessagesUntilIdle()
 {
-    AfxInstallMessageFilter();
     MSG msg{};
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (!AfxPreTranslateMessage(&msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
+    afx::PumpResult result;
+    while ((result = afx::PumpMessage(msg)) == afx::PumpResult::Dispatched) {
+    }
+    if (result == afx::PumpResult::Quit) {
+        ::PostQuitMessage(static_cast<int>(msg.wParam));
     }
     CWnd::DeleteTempMap();
 }

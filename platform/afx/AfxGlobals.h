@@ -36,5 +36,6 @@ BOOL AfxPreTranslateMessage(MSG* pMsg);
 // the loop step by step.
 void AfxPumpMessagesUntilIdle();
 // Makes the walk the window system's filter for input that foreign views
-// receive directly. The modal loop does it itself.
+// receive directly. The framework does it once, when it first attaches an
+// object to a window.
 void AfxInstallMessageFilter();

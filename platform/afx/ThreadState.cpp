@@ -1,5 +1,6 @@
 #include "platform/afx/ThreadState.h"
 
+#include "platform/afx/AfxGlobals.h"
 #include "platform/afx/Wnd.h"
 
 #include <cassert>
@@ -65,6 +66,8 @@ BOOL KeepCreated(CWnd* pWnd, HWND hWnd)
 
 void AttachAndSubclass(CWnd* pWnd, HWND hWnd)
 {
+    // The walk only has objects to ask once a window is attached.
+    [[maybe_unused]] static const bool bFilterInstalled = (AfxInstallMessageFilter(), true);
     ThreadState& state = State();
     assert(pWnd->m_hWnd == nullptr && state.permanentWnds.count(hWnd) == 0);
     state.temporaryWnds.erase(hWnd);

@@ -2,6 +2,7 @@
 
 #include "platform/afx/AfxGlobals.h"
 #include "platform/afx/AppSlot.h"
+#include "platform/afx/MessagePump.h"
 #include "platform/win/base/WinBase.h"
 
 #include <cassert>
@@ -81,23 +82,18 @@ int CWinApp::ExitInstance() { return m_nExitCode; }
 
 int CWinApp::Run()
 {
-    AfxInstallMessageFilter();
     for (;;) {
         MSG msg{};
-        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        const afx::PumpResult result = afx::PumpMessage(msg);
+        if (result == afx::PumpResult::Quit) {
+            m_nExitCode = static_cast<int>(msg.wParam);
+            break;
+        }
+        if (result == afx::PumpResult::Empty) {
             CWnd::DeleteTempMap();
             if (!::WaitMessage()) {
                 break;
             }
-            continue;
-        }
-        if (msg.message == WM_QUIT) {
-            m_nExitCode = static_cast<int>(msg.wParam);
-            break;
-        }
-        if (!AfxPreTranslateMessage(&msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
         }
     }
     return ExitInstance();

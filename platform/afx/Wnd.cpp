@@ -2,6 +2,7 @@
 
 #include "platform/afx/AfxGlobals.h"
 #include "platform/afx/Menu.h"
+#include "platform/afx/MessagePump.h"
 #include "platform/afx/ThreadState.h"
 #include "platform/afx/WinApp.h"
 
@@ -314,12 +315,12 @@ BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg)
 
 int CWnd::RunModalLoop(DWORD dwFlags)
 {
-    AfxInstallMessageFilter();
     m_nFlags |= WF_CONTINUEMODAL;
     bool bShowIdle = (dwFlags & MLF_SHOWONIDLE) != 0 && (GetStyle() & WS_VISIBLE) == 0;
     while (ContinueModal()) {
         MSG msg{};
-        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        const afx::PumpResult result = afx::PumpMessage(msg);
+        if (result == afx::PumpResult::Empty) {
             if (bShowIdle) {
                 bShowIdle = false;
                 ShowWindow(SW_SHOWNORMAL);
@@ -333,14 +334,10 @@ int CWnd::RunModalLoop(DWORD dwFlags)
             }
             continue;
         }
-        if (msg.message == WM_QUIT) {
+        if (result == afx::PumpResult::Quit) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             EndModalLoop(-1);
             break;
-        }
-        if (!AfxPreTranslateMessage(&msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
         }
     }
     m_nFlags &= ~WF_CONTINUEMODAL;

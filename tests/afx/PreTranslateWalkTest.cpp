@@ -119,7 +119,7 @@ TEST_F(PreTranslateWalkTest, WindowsWithoutAnObjectAreSkipped)
 
 TEST_F(PreTranslateWalkTest, TheWindowSystemsFilterRunsTheSameWalk)
 {
-    AfxInstallMessageFilter();
+    // Installed by the framework when it attached the fixture's windows.
     m_walk.consumer = "serverList";
     MSG msg{};
     msg.hwnd = m_child.m_hWnd;

@@ -17,6 +17,10 @@ std::unique_ptr<WindowSystemState> g_system;
 // reused, not even across window systems.
 std::uintptr_t g_nextHandle = 0x10000;
 
+// The process's one filter, kept across installations: the framework sets
+// it once, when it first attaches to a window.
+MessageFilter g_filter;
+
 std::u16string Lower(std::u16string_view s)
 {
     std::u16string out(s);
@@ -120,17 +124,15 @@ bool IsWindowSystemInstalled()
 
 void SetMessageFilter(MessageFilter filter)
 {
-    if (g_system) {
-        g_system->filter = std::move(filter);
-    }
+    g_filter = std::move(filter);
 }
 
 bool RunMessageFilter(MSG& msg)
 {
-    if (!g_system || !g_system->filter) {
+    if (!g_system || !g_filter) {
         return false;
     }
-    MessageFilter filter = g_system->filter; // the filter may replace itself
+    MessageFilter filter = g_filter; // the filter may replace itself
     return filter(msg);
 }
 

@@ -16,9 +16,11 @@ void InstallWindowSystem(display::Presenter& presenter);
 void UninstallWindowSystem();
 [[nodiscard]] bool IsWindowSystemInstalled();
 
-// The filter a queued-message loop runs before dispatching (the framework's
-// pre-translate walk); also run on input a foreign view received directly.
-// Returns true when the message was consumed. An empty function removes it.
+// The filter run on input a foreign view received directly, as a
+// queued-message loop runs it before dispatching (the framework's
+// pre-translate walk). Returns true when the message was consumed. One for
+// the process, kept across installations; an empty function removes it.
+// Without a window system installed nothing is filtered.
 using MessageFilter = std::function<bool(MSG&)>;
 void SetMessageFilter(MessageFilter filter);
 [[nodiscard]] bool RunMessageFilter(MSG& msg);

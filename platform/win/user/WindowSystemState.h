@@ -109,7 +109,6 @@ public:
     std::optional<Tracking> tracking;
     ClickMemory lastClick;
 
-    MessageFilter filter;
     int callDepth = 0;
 
     Window* Find(HWND hwnd) const;
