@@ -19,6 +19,15 @@ struct InputEvent {
     int virtualKey = 0;                     // KeyDown/KeyUp: a VK_ value (VK_LCONTROL, VK_F5, 'A'...)
 };
 
+// What became of input a foreign view received directly.
+enum class ForeignInput {
+    NotConsumed,     // no filter took it: the event goes on into the view
+    Consumed,        // a filter took it: the view must not see the event
+    DeliveredToView, // the walk dispatched it to the view's own window (the
+                     // dialog manager delivers a dialog's keys that way): the
+                     // event goes on into the view
+};
+
 class InputSink {
 public:
     virtual ~InputSink() = default;
@@ -31,10 +40,9 @@ public:
     // Input that a foreign view inside the child window `target` (a web view)
     // received directly: the window system updates the input state, builds
     // the MSG it would have queued for `target` and runs the installed message
-    // filter on it at once. True: consumed, the view must not see the event.
-    // False: not consumed (also when no filter is installed or `target` is
-    // not a window), the event goes on into the view.
-    [[nodiscard]] virtual bool FilterForeignInput(WindowId target, const InputEvent& event) = 0;
+    // filter on it at once. NotConsumed also when no filter is installed or
+    // `target` is not a window.
+    [[nodiscard]] virtual ForeignInput FilterForeignInput(WindowId target, const InputEvent& event) = 0;
 
     // What the user did through a window manager.
     virtual void UserMovedWindow(WindowId id, Point topLeft) = 0;

@@ -47,8 +47,6 @@ struct GtkPresenter::ForeignView {
     // Whether the filter consumed the last press of each button, so the
     // double-click event GDK adds after a press goes the same way.
     bool pressConsumed[4] = {};
-    // Set while filtering when the input reached the child window.
-    bool delivered = false;
 };
 
 struct GtkPresenter::Signals {
@@ -543,24 +541,13 @@ void GtkPresenter::RemoveForeignView(GtkWidget* widget)
     g_object_unref(widget);
 }
 
-void GtkPresenter::ForeignInputDelivered(GtkWidget* widget)
-{
-    if (ForeignView* view = FindForeign(widget))
-        view->delivered = true;
-}
-
 bool GtkPresenter::FilterForeign(GtkWidget* widget, const InputEvent& input)
 {
     const auto found = m_foreign.find(widget);
     ForeignView* view = found == m_foreign.end() ? nullptr : found->second.get();
     if (!view || !m_sink)
         return false;
-    view->delivered = false;
-    const bool consumed = m_sink->FilterForeignInput(view->child, input);
-    // The walk may have ended the view's window, and the view with it; the
-    // widget pointer is then only a key, never a widget to look into.
-    const auto it = m_foreign.find(widget);
-    return consumed && !(it != m_foreign.end() && it->second->delivered);
+    return m_sink->FilterForeignInput(view->child, input) == ForeignInput::Consumed;
 }
 
 void GtkPresenter::PlaceForeignViews()

@@ -57,11 +57,6 @@ public:
     void RemoveForeignView(GtkWidget* widget);
     // Asks every foreign view for its placement again.
     void PlaceForeignViews();
-    // The owner of `widget` saw the input being filtered dispatched to its
-    // child window: the filter's walk ended in delivery to the view (the
-    // dialog manager delivers a dialog's keys that way), so the event goes
-    // on into the widget even though the walk reports it handled.
-    void ForeignInputDelivered(GtkWidget* widget);
 
     InputSink* Sink() const { return m_sink; }
 

@@ -346,9 +346,8 @@ LRESULT CALLBACK WebKitEngine::InnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
         case WM_MBUTTONDOWN:
         case WM_MBUTTONUP:
             // Input dispatched to the page's window belongs to the page: the
-            // web view takes the GTK event it came from.
-            if (engine->m_view)
-                engine->m_presenter.ForeignInputDelivered(GTK_WIDGET(engine->m_view));
+            // web view takes the GTK event it came from (the window system
+            // tells the presenter so).
             return 0;
         case WM_WINDOWPOSCHANGED:
         case WM_SHOWWINDOW:

@@ -476,14 +476,15 @@ void WindowSystemState::Input(const InputEvent& e)
     }
 }
 
-bool WindowSystemState::FilterForeignInput(display::WindowId id, const InputEvent& e)
+display::ForeignInput WindowSystemState::FilterForeignInput(display::WindowId id, const InputEvent& e)
 {
+    using display::ForeignInput;
     const bool wasDown = (e.kind == InputEvent::Kind::KeyDown || e.kind == InputEvent::Kind::KeyUp) &&
                          Down(asyncKeys, e.virtualKey);
     const int key = Apply(e);
     HWND target = FromId(id);
     if (!target) {
-        return false;
+        return ForeignInput::NotConsumed;
     }
     MSG msg{};
     switch (e.kind) {
@@ -509,7 +510,7 @@ bool WindowSystemState::FilterForeignInput(display::WindowId id, const InputEven
                 detail::ActivateWindow(top, WA_CLICKACTIVE);
             }
             if (!Get(target)) {
-                return false;
+                return ForeignInput::NotConsumed;
             }
         }
         break;
@@ -519,7 +520,16 @@ bool WindowSystemState::FilterForeignInput(display::WindowId id, const InputEven
     lastInputPos = msg.pt;
     lastMessageTime = msg.time;
     lastMessagePos = msg.pt;
-    return RunMessageFilter(msg);
+    // Nested walks (a filter may run a loop of its own) each see their own.
+    const std::optional<ForeignWalk> outer = foreignWalk;
+    foreignWalk = ForeignWalk{target, msg.message, msg.wParam, false};
+    const bool consumed = RunMessageFilter(msg);
+    const bool delivered = foreignWalk && foreignWalk->delivered;
+    foreignWalk = outer;
+    if (delivered) {
+        return ForeignInput::DeliveredToView;
+    }
+    return consumed ? ForeignInput::Consumed : ForeignInput::NotConsumed;
 }
 
 void WindowSystemState::UserMovedWindow(display::WindowId id, display::Point topLeft)

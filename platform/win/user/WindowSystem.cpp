@@ -195,6 +195,9 @@ LRESULT Call(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     WNDPROC proc = w->proc;
+    if (auto& walk = g_system->foreignWalk; walk && walk->target == hwnd && walk->message == msg && walk->wParam == wParam) {
+        walk->delivered = true;
+    }
     ++g_system->callDepth;
     LRESULT result = proc(hwnd, msg, wParam, lParam);
     --g_system->callDepth;

@@ -111,6 +111,16 @@ public:
 
     int callDepth = 0;
 
+    // The foreign input whose filter walk is running: that message reaching
+    // its window's procedure means the walk delivered it to the view.
+    struct ForeignWalk {
+        HWND target = nullptr;
+        UINT message = 0;
+        WPARAM wParam = 0;
+        bool delivered = false;
+    };
+    std::optional<ForeignWalk> foreignWalk;
+
     Window* Find(HWND hwnd) const;
     HWND NewWindowHandle();
     HMENU NewMenuHandle();
@@ -118,7 +128,7 @@ public:
 
     // display::InputSink
     void Input(const display::InputEvent& event) override;
-    bool FilterForeignInput(display::WindowId target, const display::InputEvent& event) override;
+    display::ForeignInput FilterForeignInput(display::WindowId target, const display::InputEvent& event) override;
     void UserMovedWindow(display::WindowId id, display::Point topLeft) override;
     void UserResizedWindow(display::WindowId id, const display::Rect& screenRect) override;
     void UserMinimizedWindow(display::WindowId id) override;
