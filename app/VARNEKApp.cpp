@@ -2,6 +2,7 @@
 
 #include "app/VARNEKDlg.h"
 #include "platform/afx/AfxGlobals.h"
+#include "platform/win/base/WinBase.h"
 
 BEGIN_MESSAGE_MAP(CVARNEKApp, CWinApp)
     ON_COMMAND(ID_HELP, &CWinApp::OnHelp)

@@ -4,6 +4,7 @@
 #include "tests/app/LauncherWorld.h"
 
 #include "platform/win/base/StartupServices.h"
+#include "platform/win/base/WinBase.h"
 
 #include <cstdlib>
 #include <functional>

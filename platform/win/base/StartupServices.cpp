@@ -1,7 +1,6 @@
 #include "platform/win/base/StartupServices.h"
 
 #include "platform/win/base/WinBase.h"
-#include "platform/win/user/WinUser.h"
 
 #include <random>
 #include <string>

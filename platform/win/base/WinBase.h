@@ -57,6 +57,16 @@ LPVOID LockResource(HGLOBAL hResData);
 DWORD SizeofResource(HMODULE hModule, HRSRC hResInfo);
 int LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax);
 
+// Common controls: the start-up only records the classes asked for (the
+// window system registers every control class itself).
+struct INITCOMMONCONTROLSEX {
+    DWORD dwSize;
+    DWORD dwICC;
+};
+#define ICC_WIN95_CLASSES 0x000000FF
+#define ICC_STANDARD_CLASSES 0x00004000
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce);
+
 // Restart registration.
 #define RESTART_NO_CRASH 1
 #define RESTART_NO_HANG 2

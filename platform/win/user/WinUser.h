@@ -515,13 +515,6 @@ struct PAINTSTRUCT {
 };
 typedef PAINTSTRUCT* LPPAINTSTRUCT;
 
-struct INITCOMMONCONTROLSEX {
-    DWORD dwSize;
-    DWORD dwICC;
-};
-#define ICC_WIN95_CLASSES 0x000000FF
-#define ICC_STANDARD_CLASSES 0x00004000
-
 // The predefined class atoms used by dialog templates.
 #define WC_BUTTON_ATOM 0x0080
 #define WC_EDIT_ATOM 0x0081
@@ -652,9 +645,6 @@ BOOL IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
 BOOL UnionRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
 BOOL EqualRect(const RECT* lprc1, const RECT* lprc2);
 int MulDiv(int nNumber, int nNumerator, int nDenominator);
-
-// Common controls.
-BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce);
 
 // Class styles.
 #define CS_VREDRAW 0x0001
