@@ -8,7 +8,9 @@
 // The window system and the browser views reach the screen only through the
 // backends installed here, explicitly, before anything creates a window: the
 // GTK 3 presenter under the window system and the WebKitGTK engine under
-// every browser view. The command line goes to the window system (for
+// every browser view, its inner windows made by the framework's view site.
+// The backend knows neither the window system nor the framework; this is
+// where they meet. The command line goes to the window system (for
 // GetCommandLineW and the restart registration); then the framework runs the
 // application object.
 // A build without the GTK backend has nothing to show its windows on and
@@ -20,10 +22,11 @@
 #include <cstdio>
 
 #ifdef VARNEK_GTK_BACKEND
+#include "platform/afx/ViewSiteWindow.h"
 #include "platform/gtk/GtkPresenter.h"
 #include "platform/gtk/GtkProgramName.h"
-#include "platform/web/Engine.h"
 #include "platform/gtk/WebKitEngine.h"
+#include "platform/web/Engine.h"
 #include "platform/win/base/StartupServices.h"
 #include "platform/win/user/WindowSystem.h"
 #endif
@@ -62,7 +65,7 @@ int main(int argc, char** argv)
     display::SetGtkProgramName("varnek");
     win::SetCommandLine(argc, argv);
     win::InstallWindowSystem(*presenter);
-    web::SetEngineFactory(web::MakeWebKitEngineFactory(*presenter));
+    web::SetEngineFactory(web::MakeWebKitEngineFactory(*presenter, &afx::MakeViewSite));
     return AfxWinMain(argc, argv);
 #else
     std::fprintf(stderr, "varnek: this build has no display backend (GTK 3 / WebKitGTK was not found or "

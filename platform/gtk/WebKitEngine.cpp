@@ -11,10 +11,8 @@
 #include "platform/gtk/WebKitFullScreen.h"
 #include "platform/gtk/WebKitNewWindows.h"
 #include "platform/gtk/WebKitScriptDialogs.h"
-#include "platform/win/gdi/Surface.h"
+#include "platform/web/ViewSite.h"
 #include "platform/win/base/WinBase.h"
-#include "platform/win/user/WinUser.h"
-#include "platform/win/user/WindowSystem.h"
 
 #include <webkit2/webkit2.h>
 
@@ -25,7 +23,6 @@
 namespace web {
 namespace {
 
-constexpr const WCHAR* kInnerClass = u"VarnekWebKitView";
 constexpr const char* kChannel = "varnek";
 
 // Posted by every frame: "setup" at document start, "complete" on load.
@@ -50,12 +47,13 @@ constexpr const char* kNoScrollBars =
 
 std::u16string FromUtf8(const char* text) { return text ? display::Utf16FromUtf8(text) : std::u16string(); }
 
-class WebKitEngine final : public Engine {
+class WebKitEngine final : public Engine, private ViewEvents {
 public:
-    static std::unique_ptr<Engine> Create(display::GtkPresenter& presenter, HWND view, EngineHost& host);
+    static std::unique_ptr<Engine> Create(display::GtkPresenter& presenter, const ViewSiteFactory& makeSite,
+                                          HWND view, EngineHost& host);
     ~WebKitEngine() override;
 
-    HWND Window() const override { return m_hwnd; }
+    HWND Window() const override { return m_site ? m_site->Window() : nullptr; }
     void Navigate(const NavigationRequest& request) override;
     void SetBounds(const RECT& rect) override;
     AcceleratorResult TranslateAccelerator(const MSG&) override { return AcceleratorResult::NotTranslated; }
@@ -65,13 +63,16 @@ public:
 private:
     WebKitEngine(display::GtkPresenter& presenter, EngineHost& host) : m_presenter(presenter), m_host(host) {}
 
-    [[nodiscard]] bool Build(HWND view);
+    [[nodiscard]] bool Build(const ViewSiteFactory& makeSite, HWND view);
     std::optional<display::ForeignPlace> Placement() const;
     void SetUpDocument();
     void WindowGone();
     void OnMessage(const std::string& message);
 
-    static LRESULT CALLBACK InnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // ViewEvents
+    void ViewPlaced() override { m_presenter.PlaceForeignViews(); }
+    void ViewFocused() override;
+    void ViewGone() override { WindowGone(); }
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer data);
     static void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data);
@@ -81,7 +82,7 @@ private:
 
     display::GtkPresenter& m_presenter;
     EngineHost& m_host;
-    HWND m_hwnd = nullptr;
+    std::unique_ptr<ViewSite> m_site;
     WebKitWebView* m_view = nullptr;
     WebKitUserContentManager* m_content = nullptr;
     std::shared_ptr<WebKitPage> m_page;
@@ -94,39 +95,20 @@ private:
     std::unique_ptr<WebKitScriptDialogs> m_scriptDialogs;
 };
 
-ATOM InnerClass(WNDPROC proc)
-{
-    static const ATOM atom = [proc] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = kInnerClass;
-        return RegisterClassExW(&wc);
-    }();
-    return atom;
-}
-
-std::unique_ptr<Engine> WebKitEngine::Create(display::GtkPresenter& presenter, HWND view, EngineHost& host)
+std::unique_ptr<Engine> WebKitEngine::Create(display::GtkPresenter& presenter, const ViewSiteFactory& makeSite,
+                                             HWND view, EngineHost& host)
 {
     std::unique_ptr<WebKitEngine> engine(new WebKitEngine(presenter, host));
-    if (!engine->Build(view))
+    if (!engine->Build(makeSite, view))
         return nullptr;
     return engine;
 }
 
-bool WebKitEngine::Build(HWND view)
+bool WebKitEngine::Build(const ViewSiteFactory& makeSite, HWND view)
 {
-    if (!InnerClass(&InnerProc))
+    m_site = makeSite(view, *this);
+    if (!m_site)
         return false;
-    RECT client{};
-    GetClientRect(view, &client);
-    m_hwnd = CreateWindowExW(0, kInnerClass, u"", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom, view,
-                             nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!m_hwnd)
-        return false;
-    // Messages of the creation itself need no engine.
-    SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
     m_content = webkit_user_content_manager_new();
     m_view = NewWebView(m_content);
@@ -155,10 +137,9 @@ bool WebKitEngine::Build(HWND view)
     m_scriptDialogs = std::make_unique<WebKitScriptDialogs>(m_view);
     WatchDownloads(webkit_web_view_get_context(m_view));
 
-    const HWND top = GetAncestor(view, GA_ROOT);
-    if (!m_presenter.AddForeignView(win::WindowIdOf(top), win::WindowIdOf(m_hwnd), GTK_WIDGET(m_view),
+    if (!m_presenter.AddForeignView(m_site->TopLevelId(), m_site->WindowId(), GTK_WIDGET(m_view),
                                     [this] { return Placement(); })) {
-        DestroyWindow(m_hwnd);
+        m_site.reset();
         return false;
     }
     SetUpDocument();
@@ -167,8 +148,7 @@ bool WebKitEngine::Build(HWND view)
 
 WebKitEngine::~WebKitEngine()
 {
-    if (m_hwnd)
-        DestroyWindow(m_hwnd);
+    m_site.reset();
     WindowGone();
     m_recovery.reset();
     if (m_view) {
@@ -185,33 +165,20 @@ WebKitEngine::~WebKitEngine()
 // view leaves the screen, and the document objects still held stop acting.
 void WebKitEngine::WindowGone()
 {
-    if (m_hwnd)
-        SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
-    m_hwnd = nullptr;
     if (m_view)
         m_presenter.RemoveForeignView(GTK_WIDGET(m_view));
     if (m_page)
         m_page->Detach();
 }
 
-// A child window shows only inside the client area of each window above it:
-// the launcher's views are made larger than their windows on purpose, and
-// what reaches past a window's client area must not cover its frame. The
-// window system's surface target of the inner window gives both: its origin
-// in the top-level window and that cut (the surface is the top-level
-// window's rectangle).
+// The site knows where the inner window lies and how much of it its
+// ancestors' client areas leave showing.
 std::optional<display::ForeignPlace> WebKitEngine::Placement() const
 {
-    if (!m_hwnd || !IsWindowVisible(m_hwnd))
+    const std::optional<ViewPlace> place = m_site ? m_site->Placement() : std::nullopt;
+    if (!place)
         return std::nullopt;
-    RECT inner{};
-    const auto target = win::GetWindowSurface(m_hwnd, win::SurfaceArea::Window);
-    if (!target || !GetWindowRect(m_hwnd, &inner))
-        return std::nullopt;
-    const POINT o = target->origin;
-    const RECT& c = target->clip;
-    return display::ForeignPlace{{o.x, o.y, o.x + inner.right - inner.left, o.y + inner.bottom - inner.top},
-                                 {c.left, c.top, c.right, c.bottom}};
+    return display::ForeignPlace{place->view, place->visible};
 }
 
 void WebKitEngine::SetUpDocument()
@@ -279,8 +246,8 @@ void WebKitEngine::Navigate(const NavigationRequest& request)
 
 void WebKitEngine::SetBounds(const RECT& rect)
 {
-    if (m_hwnd)
-        MoveWindow(m_hwnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    if (m_site)
+        m_site->SetBounds(rect);
     m_presenter.PlaceForeignViews();
 }
 
@@ -322,45 +289,10 @@ void WebKitEngine::OnMessage(const std::string& message)
     }
 }
 
-LRESULT CALLBACK WebKitEngine::InnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+void WebKitEngine::ViewFocused()
 {
-    auto* engine = reinterpret_cast<WebKitEngine*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (engine) {
-        switch (msg) {
-        case WM_GETDLGCODE:
-            // A page takes every key itself, arrows and Tab included, as a
-            // browser window does in a dialog.
-            return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
-        case WM_SETFOCUS:
-            if (engine->m_view && !gtk_widget_has_focus(GTK_WIDGET(engine->m_view)))
-                gtk_widget_grab_focus(GTK_WIDGET(engine->m_view));
-            return 0;
-        case WM_KEYDOWN:
-        case WM_KEYUP:
-        case WM_SYSKEYDOWN:
-        case WM_SYSKEYUP:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONUP:
-        case WM_MBUTTONDOWN:
-        case WM_MBUTTONUP:
-            // Input dispatched to the page's window belongs to the page: the
-            // web view takes the GTK event it came from (the window system
-            // tells the presenter so).
-            return 0;
-        case WM_WINDOWPOSCHANGED:
-        case WM_SHOWWINDOW:
-            engine->m_presenter.PlaceForeignViews();
-            break;
-        case WM_DESTROY:
-            engine->WindowGone();
-            break;
-        default:
-            break;
-        }
-    }
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (m_view && !gtk_widget_has_focus(GTK_WIDGET(m_view)))
+        gtk_widget_grab_focus(GTK_WIDGET(m_view));
 }
 
 gboolean WebKitEngine::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
@@ -421,21 +353,22 @@ gboolean WebKitEngine::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEven
 
 gboolean WebKitEngine::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data)
 {
+    // The window system's focus follows the page the user clicked into (GTK
+    // also reports focus-in when a window merely gets the display's focus;
+    // the site tells the two apart).
     auto* engine = static_cast<WebKitEngine*>(data);
-    // The window system's focus follows the page the user clicked into, but
-    // only inside the active window: GTK also reports focus-in when a
-    // window merely gets the display's focus, and following those would
-    // activate windows behind the window system's back.
-    if (engine->m_hwnd && GetFocus() != engine->m_hwnd && GetActiveWindow() == GetAncestor(engine->m_hwnd, GA_ROOT))
-        SetFocus(engine->m_hwnd);
+    if (engine->m_site)
+        engine->m_site->FocusFromPage();
     return FALSE;
 }
 
 }  // namespace
 
-EngineFactory MakeWebKitEngineFactory(display::GtkPresenter& presenter)
+EngineFactory MakeWebKitEngineFactory(display::GtkPresenter& presenter, ViewSiteFactory makeSite)
 {
-    return [&presenter](HWND view, EngineHost& host) { return WebKitEngine::Create(presenter, view, host); };
+    return [&presenter, makeSite = std::move(makeSite)](HWND view, EngineHost& host) {
+        return WebKitEngine::Create(presenter, makeSite, view, host);
+    };
 }
 
 }  // namespace web

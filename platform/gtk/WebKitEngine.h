@@ -1,6 +1,8 @@
 // The WebKitGTK engine: each view's page is a WebKitWebView laid over the
 // GTK window of the view's top-level window, at the place of the engine's
-// inner window and clipped to the top-level window.
+// inner window and clipped to the top-level window. The inner window is
+// the view site's (platform/web/ViewSite.h): the engine knows no window
+// system, only the site, the presenter and the engine contract.
 //
 // How the engine contract maps onto WebKit:
 //   BeforeNavigate    the decide-policy signal, for navigation and new-window
@@ -33,6 +35,7 @@
 #pragma once
 
 #include "platform/web/Engine.h"
+#include "platform/web/ViewSite.h"
 
 namespace display {
 class GtkPresenter;
@@ -40,7 +43,9 @@ class GtkPresenter;
 
 namespace web {
 
-// A factory for engines over `presenter`, which must outlive every engine.
-[[nodiscard]] EngineFactory MakeWebKitEngineFactory(display::GtkPresenter& presenter);
+// A factory for engines over `presenter`, which must outlive every engine;
+// each engine's inner window comes from `makeSite` (the window system's side
+// of the view).
+[[nodiscard]] EngineFactory MakeWebKitEngineFactory(display::GtkPresenter& presenter, ViewSiteFactory makeSite);
 
 }  // namespace web
