@@ -364,6 +364,200 @@ LRESULT HitTest(const Window& w, POINT pt)
 
 }  // namespace win::detail
 
+// The default processing, one handler per message, each named after it.
+namespace {
+
+LRESULT OnNcCreate(HWND hWnd, const CREATESTRUCTW* cs)
+{
+    if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
+        SetText(hWnd, cs->lpszName);
+    }
+    return TRUE;
+}
+
+LRESULT OnNcCalcSize(const Window& w, RECT* r)
+{
+    if (r) {
+        *r = detail::ComputeClient(w.style, w.exStyle, *r);
+    }
+    return 0;
+}
+
+LRESULT OnNcActivate(Window& w)
+{
+    if (!EqualRect(&w.rect, &w.client)) {
+        w.frameNeeded = true;
+    }
+    return TRUE;
+}
+
+LRESULT OnNcLButtonDown(HWND hWnd, WPARAM hit, LPARAM lParam)
+{
+    if (hit == HTCAPTION) {
+        SendMessageW(hWnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+    } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
+        SendMessageW(hWnd, WM_SYSCOMMAND, SC_SIZE + (hit - HTLEFT + WMSZ_LEFT), lParam);
+    }
+    return 0;
+}
+
+// The caption buttons act on release, as posted commands.
+LRESULT OnNcLButtonUp(HWND hWnd, const Window& w, WPARAM hit, LPARAM lParam)
+{
+    switch (hit) {
+    case HTCLOSE:
+        PostMessageW(hWnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+        break;
+    case HTMINBUTTON:
+        PostMessageW(hWnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
+        break;
+    case HTMAXBUTTON:
+        PostMessageW(hWnd, WM_SYSCOMMAND, w.IsMaximized() ? SC_RESTORE : SC_MAXIMIZE, lParam);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+LRESULT OnNcLButtonDblClk(HWND hWnd, const Window& w, WPARAM hit, LPARAM lParam)
+{
+    if (hit == HTCAPTION && (w.style & WS_MAXIMIZEBOX)) {
+        SendMessageW(hWnd, WM_SYSCOMMAND, w.IsMaximized() || w.IsMinimized() ? SC_RESTORE : SC_MAXIMIZE, lParam);
+    }
+    return 0;
+}
+
+LRESULT OnClose(HWND hWnd)
+{
+    DestroyWindow(hWnd);
+    return 0;
+}
+
+// Alt+F4 closes the top-level window the key was in.
+LRESULT OnSysKeyDown(HWND hWnd, WPARAM key, LPARAM lParam)
+{
+    if (key == VK_F4 && (lParam & (1L << 29))) {
+        SendMessageW(detail::Root(hWnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    return 0;
+}
+
+LRESULT OnSetText(HWND hWnd, LPCWSTR text)
+{
+    SetText(hWnd, text);
+    return TRUE;
+}
+
+LRESULT OnGetText(const Window& w, WPARAM size, WCHAR* buffer)
+{
+    if (!buffer || size == 0) {
+        return 0;
+    }
+    const std::size_t n = std::min(w.text.size(), static_cast<std::size_t>(size) - 1);
+    std::copy_n(w.text.begin(), n, buffer);
+    buffer[n] = 0;
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT OnSetIcon(HWND hWnd, Window& w, WPARAM which, HICON icon)
+{
+    HICON previous = nullptr;
+    if (which == ICON_BIG) {
+        previous = w.iconBig;
+        w.iconBig = icon;
+    } else if (which == ICON_SMALL) {
+        previous = w.iconSmall;
+        w.iconSmall = icon;
+    } else {
+        return 0;
+    }
+    PresentIcon(hWnd);
+    return reinterpret_cast<LRESULT>(previous);
+}
+
+LRESULT OnGetIcon(const Window& w, WPARAM which)
+{
+    if (which == ICON_BIG) {
+        return reinterpret_cast<LRESULT>(w.iconBig);
+    }
+    if (which == ICON_SMALL) {
+        return reinterpret_cast<LRESULT>(w.iconSmall);
+    }
+    return reinterpret_cast<LRESULT>(w.iconSmall ? w.iconSmall : w.iconBig);
+}
+
+LRESULT OnPaint(HWND hWnd)
+{
+    PAINTSTRUCT ps{};
+    BeginPaint(hWnd, &ps);
+    EndPaint(hWnd, &ps);
+    return 0;
+}
+
+// An owned window hides while its owner is minimized and returns with it.
+LRESULT OnShowWindow(HWND hWnd, Window& w, BOOL show, LPARAM status)
+{
+    if (!show && status == SW_PARENTCLOSING && w.IsVisibleFlag()) {
+        w.hiddenByOwner = true;
+        SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    } else if (show && status == SW_PARENTOPENING && w.hiddenByOwner) {
+        w.hiddenByOwner = false;
+        SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    }
+    return 0;
+}
+
+// WM_MOVE and WM_SIZE for what the change did.
+LRESULT OnWindowPosChanged(HWND hWnd, const Window& w, const WINDOWPOS* wp)
+{
+    if (!wp) {
+        return 0;
+    }
+    if (!(wp->flags & SWP_NOMOVE)) {
+        SendMessageW(hWnd, WM_MOVE, 0, MAKELPARAM(w.client.left, w.client.top));
+    }
+    const Window* after = Get(hWnd);
+    if (after && !(wp->flags & SWP_NOSIZE)) {
+        const WPARAM type = after->IsMinimized() ? SIZE_MINIMIZED : after->IsMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        SendMessageW(hWnd, WM_SIZE, type,
+                     MAKELPARAM(after->client.right - after->client.left, after->client.bottom - after->client.top));
+    }
+    return 0;
+}
+
+// A child asks its parent first; the first answer other than 0 stands.
+LRESULT OnMouseActivate(const Window& w, WPARAM wParam, LPARAM lParam)
+{
+    if (w.IsChild() && Get(w.parent)) {
+        if (LRESULT r = SendMessageW(w.parent, WM_MOUSEACTIVATE, wParam, lParam)) {
+            return r;
+        }
+    }
+    return MA_ACTIVATE;
+}
+
+// An activated window not minimized takes the focus unless it is inside already.
+LRESULT OnActivate(HWND hWnd, WPARAM wParam)
+{
+    if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
+        HWND focus = System()->focus;
+        if (!focus || (focus != hWnd && !IsChild(hWnd, focus))) {
+            SetFocus(hWnd);
+        }
+    }
+    return 0;
+}
+
+LRESULT OnCtlColor(HDC hdc)
+{
+    SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(hdc, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+}  // namespace
+
 LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     Window* w = Get(hWnd);
@@ -371,165 +565,58 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     switch (Msg) {
-    case WM_NCCREATE: {
-        const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
-            SetText(hWnd, cs->lpszName);
-        }
-        return TRUE;
-    }
+    case WM_NCCREATE:
+        return OnNcCreate(hWnd, reinterpret_cast<const CREATESTRUCTW*>(lParam));
     case WM_NCCALCSIZE:
-        if (lParam) {
-            auto* r = reinterpret_cast<RECT*>(lParam);
-            *r = detail::ComputeClient(w->style, w->exStyle, *r);
-        }
-        return 0;
+        return OnNcCalcSize(*w, reinterpret_cast<RECT*>(lParam));
     case WM_NCHITTEST:
         return detail::HitTest(*w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCPAINT:
         PaintNonClient(hWnd);
         return 0;
     case WM_NCACTIVATE:
-        if (!EqualRect(&w->rect, &w->client)) {
-            w->frameNeeded = true;
-        }
-        return TRUE;
+        return OnNcActivate(*w);
     case WM_NCLBUTTONDOWN:
-        if (wParam == HTCAPTION) {
-            SendMessageW(hWnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
-        } else if (wParam >= HTLEFT && wParam <= HTBOTTOMRIGHT) {
-            SendMessageW(hWnd, WM_SYSCOMMAND, SC_SIZE + (wParam - HTLEFT + WMSZ_LEFT), lParam);
-        }
-        return 0;
+        return OnNcLButtonDown(hWnd, wParam, lParam);
     case WM_NCLBUTTONUP:
-        switch (wParam) {
-        case HTCLOSE:
-            PostMessageW(hWnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
-            break;
-        case HTMINBUTTON:
-            PostMessageW(hWnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
-            break;
-        case HTMAXBUTTON:
-            PostMessageW(hWnd, WM_SYSCOMMAND, w->IsMaximized() ? SC_RESTORE : SC_MAXIMIZE, lParam);
-            break;
-        default:
-            break;
-        }
-        return 0;
+        return OnNcLButtonUp(hWnd, *w, wParam, lParam);
     case WM_NCLBUTTONDBLCLK:
-        if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX)) {
-            SendMessageW(hWnd, WM_SYSCOMMAND, w->IsMaximized() || w->IsMinimized() ? SC_RESTORE : SC_MAXIMIZE, lParam);
-        }
-        return 0;
+        return OnNcLButtonDblClk(hWnd, *w, wParam, lParam);
     case WM_SYSCOMMAND:
         return SysCommand(hWnd, wParam);
     case WM_CLOSE:
-        DestroyWindow(hWnd);
-        return 0;
+        return OnClose(hWnd);
     case WM_SYSKEYDOWN:
-        if (wParam == VK_F4 && (lParam & (1L << 29))) {
-            SendMessageW(detail::Root(hWnd), WM_SYSCOMMAND, SC_CLOSE, 0);
-        }
-        return 0;
+        return OnSysKeyDown(hWnd, wParam, lParam);
     case WM_SETTEXT:
-        SetText(hWnd, reinterpret_cast<LPCWSTR>(lParam));
-        return TRUE;
-    case WM_GETTEXT: {
-        auto* buffer = reinterpret_cast<WCHAR*>(lParam);
-        if (!buffer || wParam == 0) {
-            return 0;
-        }
-        const std::size_t n = std::min(w->text.size(), static_cast<std::size_t>(wParam) - 1);
-        std::copy_n(w->text.begin(), n, buffer);
-        buffer[n] = 0;
-        return static_cast<LRESULT>(n);
-    }
+        return OnSetText(hWnd, reinterpret_cast<LPCWSTR>(lParam));
+    case WM_GETTEXT:
+        return OnGetText(*w, wParam, reinterpret_cast<WCHAR*>(lParam));
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(w->text.size());
-    case WM_SETICON: {
-        HICON icon = reinterpret_cast<HICON>(lParam);
-        HICON previous = nullptr;
-        if (wParam == ICON_BIG) {
-            previous = w->iconBig;
-            w->iconBig = icon;
-        } else if (wParam == ICON_SMALL) {
-            previous = w->iconSmall;
-            w->iconSmall = icon;
-        } else {
-            return 0;
-        }
-        PresentIcon(hWnd);
-        return reinterpret_cast<LRESULT>(previous);
-    }
+    case WM_SETICON:
+        return OnSetIcon(hWnd, *w, wParam, reinterpret_cast<HICON>(lParam));
     case WM_GETICON:
-        if (wParam == ICON_BIG) {
-            return reinterpret_cast<LRESULT>(w->iconBig);
-        }
-        if (wParam == ICON_SMALL) {
-            return reinterpret_cast<LRESULT>(w->iconSmall);
-        }
-        return reinterpret_cast<LRESULT>(w->iconSmall ? w->iconSmall : w->iconBig);
+        return OnGetIcon(*w, wParam);
     case WM_QUERYDRAGICON:
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        BeginPaint(hWnd, &ps);
-        EndPaint(hWnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return OnPaint(hWnd);
     case WM_ERASEBKGND:
     case WM_ICONERASEBKGND:
         return EraseBackground(hWnd, reinterpret_cast<HDC>(wParam));
     case WM_SHOWWINDOW:
-        // An owned window hides while its owner is minimized and returns with it.
-        if (!wParam && lParam == SW_PARENTCLOSING && w->IsVisibleFlag()) {
-            w->hiddenByOwner = true;
-            SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
-                         SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-        } else if (wParam && lParam == SW_PARENTOPENING && w->hiddenByOwner) {
-            w->hiddenByOwner = false;
-            SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
-                         SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-        }
-        return 0;
-    case WM_WINDOWPOSCHANGED: {
-        const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
-        if (!wp) {
-            return 0;
-        }
-        if (!(wp->flags & SWP_NOMOVE)) {
-            SendMessageW(hWnd, WM_MOVE, 0, MAKELPARAM(w->client.left, w->client.top));
-        }
-        if ((w = Get(hWnd)) && !(wp->flags & SWP_NOSIZE)) {
-            const WPARAM type = w->IsMinimized() ? SIZE_MINIMIZED : w->IsMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
-            SendMessageW(hWnd, WM_SIZE, type,
-                         MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
-        }
-        return 0;
-    }
+        return OnShowWindow(hWnd, *w, static_cast<BOOL>(wParam), lParam);
+    case WM_WINDOWPOSCHANGED:
+        return OnWindowPosChanged(hWnd, *w, reinterpret_cast<const WINDOWPOS*>(lParam));
     case WM_MOUSEACTIVATE:
-        if (w->IsChild() && Get(w->parent)) {
-            if (LRESULT r = SendMessageW(w->parent, WM_MOUSEACTIVATE, wParam, lParam)) {
-                return r;
-            }
-        }
-        return MA_ACTIVATE;
+        return OnMouseActivate(*w, wParam, lParam);
     case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
-            HWND focus = System()->focus;
-            if (!focus || (focus != hWnd && !IsChild(hWnd, focus))) {
-                SetFocus(hWnd);
-            }
-        }
-        return 0;
+        return OnActivate(hWnd, wParam);
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC: {
-        HDC hdc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
-        SetBkColor(hdc, GetSysColor(COLOR_BTNFACE));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    }
+    case WM_CTLCOLORSTATIC:
+        return OnCtlColor(reinterpret_cast<HDC>(wParam));
     default:
         return 0;
     }
