@@ -75,120 +75,197 @@ void EndMouseTracking(HWND hwnd)
     SetState(hwnd, StateOf(hwnd) & ~(kTrackingMouse | BST_PUSHED));
 }
 
+// The button's messages, one handler each. The key handlers answer nothing
+// for keys other than Space, which go on to the default processing.
+
+LRESULT OnGetDlgCode(HWND hwnd)
+{
+    LONG_PTR type = TypeOf(hwnd);
+    if (type == BS_DEFPUSHBUTTON)
+        return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    if (type == BS_PUSHBUTTON)
+        return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    return DLGC_BUTTON;
+}
+
+LRESULT OnLButtonDown(HWND hwnd)
+{
+    SetFocus(hwnd);
+    if (!IsWindow(hwnd))
+        return 0;
+    SetCapture(hwnd);
+    SetState(hwnd, StateOf(hwnd) | kTrackingMouse | BST_PUSHED);
+    return 0;
+}
+
+LRESULT OnMouseMove(HWND hwnd, LPARAM lParam)
+{
+    LONG_PTR state = StateOf(hwnd);
+    if (state & kTrackingMouse)
+        SetState(hwnd, InsideClient(hwnd, lParam) ? state | BST_PUSHED : state & ~BST_PUSHED);
+    return 0;
+}
+
+LRESULT OnLButtonUp(HWND hwnd, LPARAM lParam)
+{
+    LONG_PTR state = StateOf(hwnd);
+    if (!(state & kTrackingMouse))
+        return 0;
+    bool clicked = InsideClient(hwnd, lParam);
+    // Cleared before the capture goes, so WM_CAPTURECHANGED finds
+    // nothing left to cancel.
+    EndMouseTracking(hwnd);
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    if (clicked)
+        NotifyClicked(hwnd);
+    return 0;
+}
+
+LRESULT OnCaptureChanged(HWND hwnd)
+{
+    if (StateOf(hwnd) & kTrackingMouse)
+        EndMouseTracking(hwnd);
+    return 0;
+}
+
+std::optional<LRESULT> OnKeyDown(HWND hwnd, WPARAM key)
+{
+    if (key != VK_SPACE || (StateOf(hwnd) & kTrackingMouse))
+        return std::nullopt;
+    SetState(hwnd, StateOf(hwnd) | kHeldBySpace | BST_PUSHED);
+    return 0;
+}
+
+std::optional<LRESULT> OnKeyUp(HWND hwnd, WPARAM key)
+{
+    if (key != VK_SPACE || !(StateOf(hwnd) & kHeldBySpace))
+        return std::nullopt;
+    SetState(hwnd, StateOf(hwnd) & ~(kHeldBySpace | BST_PUSHED));
+    NotifyClicked(hwnd);
+    return 0;
+}
+
+LRESULT OnSetFocus(HWND hwnd)
+{
+    SetState(hwnd, StateOf(hwnd) | BST_FOCUS);
+    return 0;
+}
+
+LRESULT OnKillFocus(HWND hwnd)
+{
+    LONG_PTR state = StateOf(hwnd) & ~BST_FOCUS;
+    if (state & kHeldBySpace)
+        state &= ~(kHeldBySpace | BST_PUSHED);
+    SetState(hwnd, state);
+    if ((state & kTrackingMouse) && GetCapture() == hwnd)
+        ReleaseCapture();
+    return 0;
+}
+
+LRESULT OnEnable(HWND hwnd)
+{
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT OnClick(HWND hwnd)
+{
+    if (IsWindowEnabled(hwnd))
+        NotifyClicked(hwnd);
+    return 0;
+}
+
+LRESULT OnSetState(HWND hwnd, bool pushed)
+{
+    LONG_PTR state = StateOf(hwnd);
+    SetState(hwnd, pushed ? state | BST_PUSHED : state & ~BST_PUSHED);
+    return 0;
+}
+
+LRESULT OnSetStyle(HWND hwnd, WPARAM type, bool redraw)
+{
+    LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    LONG_PTR updated = (style & ~BS_TYPEMASK) | (static_cast<LONG_PTR>(type) & BS_TYPEMASK);
+    if (updated != style)
+        SetWindowLongPtrW(hwnd, GWL_STYLE, updated);
+    if (redraw)
+        InvalidateRect(hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT OnSetImage(HWND hwnd, WPARAM type, LPARAM image)
+{
+    if (type != IMAGE_BITMAP)
+        return 0;
+    LRESULT previous = SetWindowLongPtrW(hwnd, kButtonImage, image);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return previous;
+}
+
+LRESULT OnGetImage(HWND hwnd, WPARAM type)
+{
+    return type == IMAGE_BITMAP ? GetWindowLongPtrW(hwnd, kButtonImage) : 0;
+}
+
+LRESULT OnPaint(HWND hwnd)
+{
+    Paint(hwnd);
+    return 0;
+}
+
 }  // namespace
 
 LRESULT CALLBACK ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (std::optional<LRESULT> answer = HandleFontAndText(hwnd, message, wParam, lParam, kButtonFont, FALSE))
         return *answer;
+    std::optional<LRESULT> answer;
     switch (message) {
-    case WM_GETDLGCODE: {
-        LONG_PTR type = TypeOf(hwnd);
-        if (type == BS_DEFPUSHBUTTON)
-            return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        if (type == BS_PUSHBUTTON)
-            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-        return DLGC_BUTTON;
-    }
+    case WM_GETDLGCODE:
+        return OnGetDlgCode(hwnd);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        SetFocus(hwnd);
-        if (!IsWindow(hwnd))
-            return 0;
-        SetCapture(hwnd);
-        SetState(hwnd, StateOf(hwnd) | kTrackingMouse | BST_PUSHED);
-        return 0;
-    case WM_MOUSEMOVE: {
-        LONG_PTR state = StateOf(hwnd);
-        if (state & kTrackingMouse)
-            SetState(hwnd, InsideClient(hwnd, lParam) ? state | BST_PUSHED : state & ~BST_PUSHED);
-        return 0;
-    }
-    case WM_LBUTTONUP: {
-        LONG_PTR state = StateOf(hwnd);
-        if (!(state & kTrackingMouse))
-            return 0;
-        bool clicked = InsideClient(hwnd, lParam);
-        // Cleared before the capture goes, so WM_CAPTURECHANGED finds
-        // nothing left to cancel.
-        EndMouseTracking(hwnd);
-        if (GetCapture() == hwnd)
-            ReleaseCapture();
-        if (clicked)
-            NotifyClicked(hwnd);
-        return 0;
-    }
+        return OnLButtonDown(hwnd);
+    case WM_MOUSEMOVE:
+        return OnMouseMove(hwnd, lParam);
+    case WM_LBUTTONUP:
+        return OnLButtonUp(hwnd, lParam);
     case WM_CAPTURECHANGED:
-        if (StateOf(hwnd) & kTrackingMouse)
-            EndMouseTracking(hwnd);
-        return 0;
+        return OnCaptureChanged(hwnd);
     case WM_KEYDOWN:
-        if (wParam == VK_SPACE && !(StateOf(hwnd) & kTrackingMouse)) {
-            SetState(hwnd, StateOf(hwnd) | kHeldBySpace | BST_PUSHED);
-            return 0;
-        }
+        answer = OnKeyDown(hwnd, wParam);
         break;
     case WM_KEYUP:
-        if (wParam == VK_SPACE && (StateOf(hwnd) & kHeldBySpace)) {
-            SetState(hwnd, StateOf(hwnd) & ~(kHeldBySpace | BST_PUSHED));
-            NotifyClicked(hwnd);
-            return 0;
-        }
+        answer = OnKeyUp(hwnd, wParam);
         break;
     case WM_SETFOCUS:
-        SetState(hwnd, StateOf(hwnd) | BST_FOCUS);
-        return 0;
-    case WM_KILLFOCUS: {
-        LONG_PTR state = StateOf(hwnd) & ~BST_FOCUS;
-        if (state & kHeldBySpace)
-            state &= ~(kHeldBySpace | BST_PUSHED);
-        SetState(hwnd, state);
-        if ((state & kTrackingMouse) && GetCapture() == hwnd)
-            ReleaseCapture();
-        return 0;
-    }
+        return OnSetFocus(hwnd);
+    case WM_KILLFOCUS:
+        return OnKillFocus(hwnd);
     case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
+        return OnEnable(hwnd);
     case BM_CLICK:
-        if (IsWindowEnabled(hwnd))
-            NotifyClicked(hwnd);
-        return 0;
+        return OnClick(hwnd);
     case BM_GETSTATE:
         return StateOf(hwnd) & (BST_PUSHED | BST_FOCUS);
-    case BM_SETSTATE: {
-        LONG_PTR state = StateOf(hwnd);
-        SetState(hwnd, wParam ? state | BST_PUSHED : state & ~BST_PUSHED);
-        return 0;
-    }
-    case BM_SETSTYLE: {
-        LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
-        LONG_PTR updated = (style & ~BS_TYPEMASK) | (static_cast<LONG_PTR>(wParam) & BS_TYPEMASK);
-        if (updated != style)
-            SetWindowLongPtrW(hwnd, GWL_STYLE, updated);
-        if (lParam)
-            InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    }
-    case BM_SETIMAGE: {
-        if (wParam != IMAGE_BITMAP)
-            return 0;
-        LRESULT previous = SetWindowLongPtrW(hwnd, kButtonImage, lParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return previous;
-    }
+    case BM_SETSTATE:
+        return OnSetState(hwnd, wParam != 0);
+    case BM_SETSTYLE:
+        return OnSetStyle(hwnd, wParam, lParam != 0);
+    case BM_SETIMAGE:
+        return OnSetImage(hwnd, wParam, lParam);
     case BM_GETIMAGE:
-        return wParam == IMAGE_BITMAP ? GetWindowLongPtrW(hwnd, kButtonImage) : 0;
+        return OnGetImage(hwnd, wParam);
     case WM_ERASEBKGND:
         // The face covers the whole button.
         return 1;
     case WM_PAINT:
-        Paint(hwnd);
-        return 0;
+        return OnPaint(hwnd);
     default:
         break;
     }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+    return answer ? *answer : DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 }  // namespace win
