@@ -15,6 +15,7 @@ packages=(
   xvfb xauth xdotool imagemagick
   openbox wmctrl             # the end-to-end tests run under a window manager too
   desktop-file-utils appstream  # validating the desktop entry and the AppStream metadata
+  clang-format               # tools/check-format.sh
 )
 
 missing=()
