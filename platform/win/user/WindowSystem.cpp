@@ -198,9 +198,17 @@ LRESULT Call(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (auto& walk = g_system->foreignWalk; walk && walk->target == hwnd && walk->message == msg && walk->wParam == wParam) {
         walk->delivered = true;
     }
-    ++g_system->callDepth;
-    LRESULT result = proc(hwnd, msg, wParam, lParam);
-    --g_system->callDepth;
+    // Kept right when a window procedure throws, so the graveyard is still
+    // dropped once the calls are over.
+    struct Depth {
+        Depth() { ++g_system->callDepth; }
+        ~Depth() { --g_system->callDepth; }
+    };
+    LRESULT result = 0;
+    {
+        const Depth depth;
+        result = proc(hwnd, msg, wParam, lParam);
+    }
     CollectGarbage();
     return result;
 }

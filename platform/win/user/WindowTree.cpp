@@ -4,6 +4,7 @@
 #include "platform/win/user/WindowSystemState.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 using namespace win;
@@ -162,58 +163,81 @@ std::optional<Relatives> ResolveRelatives(HWND hWndParent, bool child)
     return r;
 }
 
-// Null when the window's surface cannot be had; nothing is made then.
+// Null when the heap refuses the record or its surface; nothing is made then.
 std::unique_ptr<Window> NewWindowRecord(std::shared_ptr<const WindowClass> cls, const CREATESTRUCTW& cs,
                                         const Relatives& relatives)
 {
-    const bool child = (cs.style & WS_CHILD) != 0;
-    auto window = std::make_unique<Window>();
-    Window& w = *window;
-    w.handle = System()->NewWindowHandle();
-    w.cls = std::move(cls);
-    w.style = static_cast<DWORD>(cs.style) & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
-    if (!child) {
-        w.style |= WS_CLIPSIBLINGS;
-        if ((w.style & WS_CAPTION) == WS_CAPTION && !(w.style & WS_POPUP)) {
-            w.exStyle |= WS_EX_WINDOWEDGE;
+    try {
+        const bool child = (cs.style & WS_CHILD) != 0;
+        auto window = std::make_unique<Window>();
+        Window& w = *window;
+        w.handle = System()->NewWindowHandle();
+        w.cls = std::move(cls);
+        w.style = static_cast<DWORD>(cs.style) & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
+        if (!child) {
+            w.style |= WS_CLIPSIBLINGS;
+            if ((w.style & WS_CAPTION) == WS_CAPTION && !(w.style & WS_POPUP)) {
+                w.exStyle |= WS_EX_WINDOWEDGE;
+            }
         }
-    }
-    w.exStyle |= cs.dwExStyle;
-    w.proc = w.cls->proc;
-    w.instance = cs.hInstance;
-    w.id = child ? reinterpret_cast<LONG_PTR>(cs.hMenu) : 0;
-    w.parent = relatives.parent;
-    w.owner = relatives.owner;
-    w.rect = {cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
-    w.client = detail::ComputeClient(w.style, w.exStyle, w.rect);
-    w.restoreRect = w.rect;
-    if (!child) {
-        w.surface = std::make_unique<Surface>();
-        if (!w.surface->Resize(cs.cx, cs.cy)) {
-            return nullptr;
+        w.exStyle |= cs.dwExStyle;
+        w.proc = w.cls->proc;
+        w.instance = cs.hInstance;
+        w.id = child ? reinterpret_cast<LONG_PTR>(cs.hMenu) : 0;
+        w.parent = relatives.parent;
+        w.owner = relatives.owner;
+        w.rect = {cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
+        w.client = detail::ComputeClient(w.style, w.exStyle, w.rect);
+        w.restoreRect = w.rect;
+        if (!child) {
+            w.surface = std::make_unique<Surface>();
+            if (!w.surface->Resize(cs.cx, cs.cy)) {
+                return nullptr;
+            }
         }
+        return window;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
     }
-    return window;
 }
 
 // Into the table and the tree: a child at the bottom of its siblings, a
-// top-level window on top, shown to the presenter (hidden).
-void EnterWindow(std::unique_ptr<Window> window)
+// top-level window on top. False, with nothing entered, when the heap
+// refuses the room for it.
+bool EnterWindow(std::unique_ptr<Window> window)
 {
     WindowSystemState* sys = System();
     const HWND hwnd = window->handle;
     const bool child = window->IsChild();
     const HWND parent = window->parent;
-    const HWND owner = window->owner;
-    sys->windows.emplace(hwnd, std::move(window));
-    if (child) {
-        sys->Find(parent)->children.push_back(hwnd);
+    try {
+        sys->windows.emplace(hwnd, std::move(window));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    try {
+        if (child) {
+            sys->Find(parent)->children.push_back(hwnd);
+            return true;
+        }
+        sys->zOrder.insert(sys->zOrder.begin(), hwnd);
+        detail::BringToTop(hwnd);
+    } catch (const std::bad_alloc&) {
+        detail::RemoveFromZOrder(hwnd);
+        sys->windows.erase(hwnd);
+        return false;
+    }
+    return true;
+}
+
+void PresentNewWindow(HWND hwnd)
+{
+    const Window* w = Get(hwnd);
+    if (w->IsChild()) {
         return;
     }
-    sys->zOrder.insert(sys->zOrder.begin(), hwnd);
-    detail::BringToTop(hwnd);
-    sys->presenter.WindowCreated(win::WindowIdOf(hwnd), win::WindowIdOf(owner));
-    detail::PresentGeometry(*sys->Find(hwnd));
+    System()->presenter.WindowCreated(win::WindowIdOf(hwnd), win::WindowIdOf(w->owner));
+    detail::PresentGeometry(*w);
     detail::PresentZOrder();
 }
 
@@ -256,6 +280,23 @@ bool SendCreationMessages(HWND hwnd, CREATESTRUCTW& cs)
         detail::Call(hwnd, WM_MOVE, 0, MAKELPARAM(o.x, o.y));
     }
     return Get(hwnd) != nullptr;
+}
+
+// The window as far as its creation got, gone; destroyed without its
+// messages when even its destruction finds no memory.
+void AbandonCreation(HWND hwnd)
+{
+    if (!Get(hwnd)) {
+        return;
+    }
+    try {
+        DestroyWindow(hwnd);
+    } catch (const std::bad_alloc&) {
+    }
+    if (Get(hwnd)) {
+        MarkDestroying(*Get(hwnd));
+        SendNcDestroyAndFree(hwnd);
+    }
 }
 
 // WM_PARENTNOTIFY, then the show the style asked for, or the first paint
@@ -318,11 +359,21 @@ HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
         return nullptr;
     }
     const HWND hwnd = window->handle;
-    EnterWindow(std::move(window));
-    if (!SendCreationMessages(hwnd, cs) || !Announce(hwnd, dwStyle)) {
+    if (!EnterWindow(std::move(window))) {
         return nullptr;
     }
-    return hwnd;
+    try {
+        PresentNewWindow(hwnd);
+        if (!SendCreationMessages(hwnd, cs) || !Announce(hwnd, dwStyle)) {
+            return nullptr;
+        }
+        return hwnd;
+    } catch (const std::bad_alloc&) {
+        // Refused anywhere on the way (the presenter, a window procedure):
+        // the creation fails and no half-made window stays.
+        AbandonCreation(hwnd);
+        return nullptr;
+    }
 }
 
 BOOL DestroyWindow(HWND hWnd)
