@@ -500,10 +500,12 @@ LRESULT OnShowWindow(HWND hWnd, Window& w, BOOL show, LPARAM status)
 {
     if (!show && status == SW_PARENTCLOSING && w.IsVisibleFlag()) {
         w.hiddenByOwner = true;
-        SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+        SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     } else if (show && status == SW_PARENTOPENING && w.hiddenByOwner) {
         w.hiddenByOwner = false;
-        SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+        SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
+                     SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     }
     return 0;
 }
@@ -519,7 +521,9 @@ LRESULT OnWindowPosChanged(HWND hWnd, const Window& w, const WINDOWPOS* wp)
     }
     const Window* after = Get(hWnd);
     if (after && !(wp->flags & SWP_NOSIZE)) {
-        const WPARAM type = after->IsMinimized() ? SIZE_MINIMIZED : after->IsMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        const WPARAM type = after->IsMinimized()   ? SIZE_MINIMIZED
+                            : after->IsMaximized() ? SIZE_MAXIMIZED
+                                                   : SIZE_RESTORED;
         SendMessageW(hWnd, WM_SIZE, type,
                      MAKELPARAM(after->client.right - after->client.left, after->client.bottom - after->client.top));
     }

@@ -195,7 +195,8 @@ LRESULT Call(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     WNDPROC proc = w->proc;
-    if (auto& walk = g_system->foreignWalk; walk && walk->target == hwnd && walk->message == msg && walk->wParam == wParam) {
+    auto& walk = g_system->foreignWalk;
+    if (walk && walk->target == hwnd && walk->message == msg && walk->wParam == wParam) {
         walk->delivered = true;
     }
     // Kept right when a window procedure throws, so the graveyard is still
