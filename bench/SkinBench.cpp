@@ -1,6 +1,9 @@
-// The skin's cost at start-up and per paint: building the region of the
-// 800 x 510 launcher skin, beside a plain copy of the same pixel bytes as a
-// yardstick, and one full PaintSkin of a skinned window.
+// The skin's cost at start-up and per paint, each beside a memcpy of the
+// bytes it ends up writing, run in turns with it (Alternation.h): building
+// the region of the 800 x 510 launcher skin beside a copy of its 1.6 MB
+// 32-bit working buffer, and one full PaintSkin of a skinned window beside a
+// copy of the 1.6 MB it paints.
+#include "bench/Alternation.h"
 #include "platform/afx/Wnd.h"
 #include "res/resource.h"
 #include "skin/SkinPaint.h"
@@ -14,19 +17,17 @@
 
 namespace {
 
-// The skin's pixel rows as the bitmap resource holds them.
-std::vector<BYTE> SkinPixelBytes()
-{
-    HMODULE module = GetModuleHandleW(nullptr);
-    HRSRC info = FindResourceW(module, MAKEINTRESOURCEW(IDB_SKIN_LAUNCHER), RT_BITMAP);
-    if (!info)
-        return {};
-    const BYTE* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, info)));
-    const DWORD size = SizeofResource(module, info);
-    if (!bytes || size < sizeof(BITMAPINFOHEADER))
-        return {};
-    return std::vector<BYTE>(bytes + sizeof(BITMAPINFOHEADER), bytes + size);
-}
+constexpr std::size_t kSkinBytes = 800 * 510 * 4;
+
+struct Copy {
+    std::vector<BYTE> from = std::vector<BYTE>(kSkinBytes, 0x5A);
+    std::vector<BYTE> to = std::vector<BYTE>(kSkinBytes);
+    void operator()()
+    {
+        std::memcpy(to.data(), from.data(), to.size());
+        benchmark::ClobberMemory();
+    }
+};
 
 void BM_BuildSkinRegion(benchmark::State& state)
 {
@@ -35,30 +36,18 @@ void BM_BuildSkinRegion(benchmark::State& state)
         state.SkipWithError("the launcher skin is not among the resources");
         return;
     }
-    for (auto _ : state) {
-        HRGN region = BuildSkinRegion(skin);
-        benchmark::DoNotOptimize(region);
-        DeleteObject(region);
-    }
+    Copy copy;
+    bench::AlternateWithReference(
+        state,
+        [&] {
+            HRGN region = BuildSkinRegion(skin);
+            benchmark::DoNotOptimize(region);
+            DeleteObject(region);
+        },
+        copy);
     DeleteObject(skin);
 }
-BENCHMARK(BM_BuildSkinRegion)->Unit(benchmark::kMicrosecond);
-
-void BM_CopySkinPixelBytes(benchmark::State& state)
-{
-    const std::vector<BYTE> source = SkinPixelBytes();
-    if (source.empty()) {
-        state.SkipWithError("the launcher skin is not among the resources");
-        return;
-    }
-    std::vector<BYTE> target(source.size());
-    for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), source.size());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(source.size()));
-}
-BENCHMARK(BM_CopySkinPixelBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildSkinRegion)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_PaintSkin(benchmark::State& state)
 {
@@ -70,10 +59,10 @@ void BM_PaintSkin(benchmark::State& state)
         return;
     }
     CWnd* pWnd = CWnd::FromHandle(hwnd);
-    for (auto _ : state)
-        PaintSkin(pWnd, IDB_SKIN_LAUNCHER);
+    Copy copy;
+    bench::AlternateWithReference(state, [&] { PaintSkin(pWnd, IDB_SKIN_LAUNCHER); }, copy);
     DestroyWindow(hwnd);
 }
-BENCHMARK(BM_PaintSkin)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintSkin)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

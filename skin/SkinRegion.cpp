@@ -9,6 +9,12 @@
 // shrinks.
 #include "skin/SkinRegion.h"
 
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const DWORD kBatchGrowth = 100;
@@ -150,9 +156,66 @@ private:
     HRGN m_hRgnResult = nullptr;
 };
 
-bool IsWhite(const BYTE* pPixel)
+const LONG kBlockPixels = 64;
+
+// Bit i set iff pixel i of the block at pPixels is pure white, for the
+// nPixels (at most kBlockPixels) that the block holds; the bits past them
+// are set, so a run reaching the block's end stops at the row's end. Each
+// pixel is tested once, on its first three bytes: with SSE2, sixteen pixels
+// at a time have their fourth byte forced to 255, are compared with white
+// and packed into one bit each; the rest one by one.
+uint64_t WhiteMask(const BYTE* pPixels, LONG nPixels)
 {
-    return pPixel[0] == kWhite && pPixel[1] == kWhite && pPixel[2] == kWhite;
+    uint64_t mask = nPixels < kBlockPixels ? ~uint64_t{0} << nPixels : 0;
+    LONG i = 0;
+#if defined(__SSE2__)
+    const __m128i fourth = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i white = _mm_set1_epi32(-1);
+    auto test4 = [&](LONG k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pPixels + 4 * k));
+        return _mm_cmpeq_epi32(_mm_or_si128(v, fourth), white);
+    };
+    for (; i + 16 <= nPixels; i += 16) {
+        const __m128i lo = _mm_packs_epi32(test4(i), test4(i + 4));
+        const __m128i hi = _mm_packs_epi32(test4(i + 8), test4(i + 12));
+        mask |= static_cast<uint64_t>(_mm_movemask_epi8(_mm_packs_epi16(lo, hi))) << i;
+    }
+#endif
+    for (; i < nPixels; ++i) {
+        const BYTE* p = pPixels + 4 * i;
+        if (p[0] == kWhite && p[1] == kWhite && p[2] == kWhite)
+            mask |= uint64_t{1} << i;
+    }
+    return mask;
+}
+
+// Cuts one row into its maximal runs of non-white pixels, left to right,
+// block by block from the masks of white pixels.
+template <class AddRun>
+void ScanRow(const BYTE* pRow, LONG nWidth, AddRun addRun)
+{
+    bool bInRun = false;
+    LONG x0 = 0;
+    for (LONG xBlock = 0; xBlock < nWidth; xBlock += kBlockPixels) {
+        const uint64_t white = WhiteMask(pRow + 4 * static_cast<SIZE_T>(xBlock),
+                                         nWidth - xBlock < kBlockPixels ? nWidth - xBlock : kBlockPixels);
+        // The pixels of the block, from the current one on, whose kind ends
+        // the current state: white ends a run, non-white starts one.
+        uint64_t pending = bInRun ? white : ~white;
+        while (pending) {
+            const LONG x = xBlock + __builtin_ctzll(pending);
+            if (bInRun)
+                addRun(x0, x);
+            else
+                x0 = x;
+            bInRun = !bInRun;
+            const int nNext = x - xBlock + 1;
+            const uint64_t rest = nNext < kBlockPixels ? ~uint64_t{0} << nNext : 0;
+            pending = (bInRun ? white : ~white) & rest;
+        }
+    }
+    if (bInRun)
+        addRun(x0, nWidth);
 }
 
 }  // namespace
@@ -204,15 +267,7 @@ HRGN BuildSkinRegion(HBITMAP picture)
         // The buffer is bottom-up: the picture's top row is its last row.
         const BYTE* pRow = pBits + static_cast<SIZE_T>(nHeight - 1) * nRowDistance;
         for (LONG y = 0; y < nHeight; ++y, pRow -= nRowDistance) {
-            LONG x = 0;
-            while (x < nWidth) {
-                const LONG x0 = x;
-                while (x < nWidth && !IsWhite(pRow + 4 * static_cast<SIZE_T>(x)))
-                    ++x;
-                if (x > x0)
-                    batch.Add(x0, y, x);
-                ++x;
-            }
+            ScanRow(pRow, nWidth, [&batch, y](LONG x0, LONG x1) { batch.Add(x0, y, x1); });
         }
         batch.Flush();
     }

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   llvm                       # llvm-rc, the resource compiler
   libgtest-dev libgmock-dev libbenchmark-dev
+  libpixman-1-dev            # the region benchmark's yardstick
   libcairo2-dev libpango1.0-dev
   fonts-dejavu-core fonts-wqy-microhei
   libtinyxml2-dev            # manifest checks in the resource tests

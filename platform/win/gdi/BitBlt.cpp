@@ -4,6 +4,7 @@
 #include "platform/win/gdi/BitBlt.h"
 
 #include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/gdi/PixelRows.h"
 #include "platform/win/base/GdiObserver.h"
 
 #include <algorithm>
@@ -21,13 +22,7 @@ void CopyRow(const std::uint8_t* s, PixelFormat sf, int sx, std::uint8_t* d, Pix
         return;
     }
     if (sf == PixelFormat::Bgr24 && df == PixelFormat::Bgrx32) {
-        const std::uint8_t* __restrict sp = s + sx * 3;
-        std::uint8_t* __restrict dp = d + dx * 4;
-        for (int i = 0; i < w; ++i, sp += 3, dp += 4) {
-            // One little-endian word per pixel, the fourth byte 0.
-            std::uint32_t v = sp[0] | (std::uint32_t{sp[1]} << 8) | (std::uint32_t{sp[2]} << 16);
-            std::memcpy(dp, &v, 4);
-        }
+        WidenBgr24Row(s + sx * 3, d + dx * 4, w);
         return;
     }
     if (sf == PixelFormat::Bgrx32 && df == PixelFormat::Bgr24) {

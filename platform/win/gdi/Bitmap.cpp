@@ -2,6 +2,7 @@
 
 #include "platform/win/base/AllocationFaults.h"
 #include "platform/win/base/GdiObserver.h"
+#include "platform/win/gdi/PixelRows.h"
 
 #include <cstring>
 #include <limits>
@@ -83,7 +84,7 @@ PixelBuffer BitmapObject::View() const {
     return p;
 }
 
-HBITMAP NewBitmap(int width, int height, PixelFormat format, bool dibSection, bool bottomUp) {
+HBITMAP NewBitmap(int width, int height, PixelFormat format, bool dibSection, bool bottomUp, BitmapBytes bytes) {
     if (width <= 0 || height <= 0)
         return nullptr;
     std::optional<int> rowBytes = RowBytes(width, format, dibSection);
@@ -96,7 +97,8 @@ HBITMAP NewBitmap(int width, int height, PixelFormat format, bool dibSection, bo
     bitmap->storage.reset(new (std::nothrow) std::uint8_t[total]);
     if (!bitmap->storage)
         return nullptr;
-    std::memset(bitmap->storage.get(), 0, total);
+    if (bytes == BitmapBytes::Zeroed)
+        std::memset(bitmap->storage.get(), 0, total);
     bitmap->width = width;
     bitmap->height = height;
     bitmap->format = format;
@@ -134,7 +136,8 @@ HBITMAP CreateBitmapFromResourceBlock(std::span<const BYTE> block) {
     if (offset > block.size() || need > block.size() - offset)
         return nullptr;
 
-    HBITMAP hbm = NewBitmap(h.biWidth, height, PixelFormat::Bgrx32, false, false);
+    // Every byte of the rows is written below (32-bit rows have no padding).
+    HBITMAP hbm = NewBitmap(h.biWidth, height, PixelFormat::Bgrx32, false, false, BitmapBytes::Unset);
     if (!hbm)
         return nullptr;
     BitmapObject* bm = Find<BitmapObject>(hbm);
@@ -142,16 +145,10 @@ HBITMAP CreateBitmapFromResourceBlock(std::span<const BYTE> block) {
     for (int y = 0; y < height; ++y) {
         const BYTE* src = block.data() + offset + rowBytes * static_cast<std::uint64_t>(bottomUp ? height - 1 - y : y);
         std::uint8_t* out = dst.Row(y);
-        if (h.biBitCount == 32) {
+        if (h.biBitCount == 32)
             std::memcpy(out, src, static_cast<std::size_t>(h.biWidth) * 4);
-        } else {
-            for (int x = 0; x < h.biWidth; ++x) {
-                out[x * 4] = src[x * 3];
-                out[x * 4 + 1] = src[x * 3 + 1];
-                out[x * 4 + 2] = src[x * 3 + 2];
-                out[x * 4 + 3] = 0;
-            }
-        }
+        else
+            WidenBgr24Row(src, out, h.biWidth);
     }
     return hbm;
 }

@@ -59,8 +59,13 @@ struct BitmapObject : GdiObject {
     PixelBuffer View() const;
 };
 
-// A new zeroed bitmap, or null when the size is invalid or cannot be allocated.
-HBITMAP NewBitmap(int width, int height, PixelFormat format, bool dibSection, bool bottomUp);
+// Unset leaves the pixel bytes as the heap gave them, for a caller that
+// writes every one of them before the bitmap is handed out.
+enum class BitmapBytes { Zeroed, Unset };
+
+// A new bitmap, or null when the size is invalid or cannot be allocated.
+HBITMAP NewBitmap(int width, int height, PixelFormat format, bool dibSection, bool bottomUp,
+                  BitmapBytes bytes = BitmapBytes::Zeroed);
 
 }  // namespace win::gdi
 

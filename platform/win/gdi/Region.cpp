@@ -15,12 +15,6 @@ namespace {
 
 constexpr LONG kMaxCoord = std::numeric_limits<LONG>::max();
 
-struct Span {
-    LONG left;
-    LONG right;
-    friend bool operator==(const Span&, const Span&) = default;
-};
-
 bool EmptyRect(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
 // Index one past the band that starts at `i`.
@@ -31,41 +25,57 @@ std::size_t BandEnd(std::span<const RECT> rects, std::size_t i) {
     return j;
 }
 
-// Appends bands in increasing y, coalescing a band into the one above when
-// they touch and have the same spans.
+// Appends bands in increasing y straight into the rectangle list, span by
+// span, merging a span into the one before it when they touch and
+// coalescing a finished band into the one above when they touch and have
+// the same spans.
 class BandBuilder {
 public:
     explicit BandBuilder(std::vector<RECT>& out) : m_out(out) {}
 
-    void AddBand(LONG top, LONG bottom, std::span<const Span> spans) {
-        if (spans.empty() || top >= bottom)
-            return;
-        if (m_hasPrev && m_prevBottom == top && SameAsPrev(spans)) {
-            for (std::size_t i = m_prevStart; i < m_out.size(); ++i)
-                m_out[i].bottom = bottom;
-            m_prevBottom = bottom;
+    void BeginBand(LONG top, LONG bottom) {
+        m_top = top;
+        m_bottom = bottom;
+        m_start = m_out.size();
+    }
+
+    // Spans come sorted by left; one that starts at or before the end of
+    // the last one is merged into it.
+    void AddSpan(LONG left, LONG right) {
+        if (m_out.size() > m_start && left <= m_out.back().right) {
+            m_out.back().right = std::max(m_out.back().right, right);
             return;
         }
-        m_prevStart = m_out.size();
-        for (const Span& s : spans)
-            m_out.push_back(RECT{s.left, top, s.right, bottom});
-        m_hasPrev = true;
-        m_prevBottom = bottom;
+        m_out.push_back(RECT{left, m_top, right, m_bottom});
+    }
+
+    void EndBand() {
+        const std::size_t count = m_out.size() - m_start;
+        if (count == 0)
+            return;
+        if (m_hasPrev && m_prevBottom == m_top && m_start - m_prevStart == count && SameSpans(m_prevStart, m_start, count)) {
+            m_out.resize(m_start);
+            for (std::size_t i = m_prevStart; i < m_start; ++i)
+                m_out[i].bottom = m_bottom;
+        } else {
+            m_prevStart = m_start;
+            m_hasPrev = true;
+        }
+        m_prevBottom = m_bottom;
     }
 
 private:
-    bool SameAsPrev(std::span<const Span> spans) const {
-        if (m_out.size() - m_prevStart != spans.size())
-            return false;
-        for (std::size_t i = 0; i < spans.size(); ++i) {
-            const RECT& r = m_out[m_prevStart + i];
-            if (r.left != spans[i].left || r.right != spans[i].right)
+    bool SameSpans(std::size_t p, std::size_t q, std::size_t count) const {
+        for (std::size_t i = 0; i < count; ++i)
+            if (m_out[p + i].left != m_out[q + i].left || m_out[p + i].right != m_out[q + i].right)
                 return false;
-        }
         return true;
     }
 
     std::vector<RECT>& m_out;
+    LONG m_top = 0;
+    LONG m_bottom = 0;
+    std::size_t m_start = 0;
     std::size_t m_prevStart = 0;
     LONG m_prevBottom = 0;
     bool m_hasPrev = false;
@@ -74,8 +84,15 @@ private:
 // The spans of one band of the result: the x ranges where op(inA, inB)
 // holds, given the sorted, disjoint spans of each operand in that band.
 template <class Op>
-void MergeSpans(const RECT* a, const RECT* aEnd, const RECT* b, const RECT* bEnd, Op op, std::vector<Span>& out) {
-    out.clear();
+void MergeSpans(const RECT* a, const RECT* aEnd, const RECT* b, const RECT* bEnd, Op op, BandBuilder& out) {
+    // A band of one operand alone is its own spans or none.
+    if (a == aEnd || b == bEnd) {
+        const bool alone = a == aEnd ? op(false, true) : op(true, false);
+        if (alone)
+            for (const RECT* r = a == aEnd ? b : a; r != (a == aEnd ? bEnd : aEnd); ++r)
+                out.AddSpan(r->left, r->right);
+        return;
+    }
     bool inA = false, inB = false, inOut = false;
     LONG start = 0;
     while (a != aEnd || b != bEnd) {
@@ -97,7 +114,7 @@ void MergeSpans(const RECT* a, const RECT* aEnd, const RECT* b, const RECT* bEnd
             if (now)
                 start = x;
             else if (x > start)
-                out.push_back(Span{start, x});
+                out.AddSpan(start, x);
             inOut = now;
         }
     }
@@ -110,8 +127,10 @@ void MergeSpans(const RECT* a, const RECT* aEnd, const RECT* b, const RECT* bEnd
 template <class Op>
 void Sweep(std::span<const RECT> a, std::span<const RECT> b, Op op, std::vector<RECT>& out) {
     BandBuilder builder(out);
-    std::vector<Span> spans;
     std::size_t ai = 0, bi = 0;
+    // The end of the band starting at ai (bi), found once per band.
+    std::size_t aEnd = a.empty() ? 0 : BandEnd(a, 0);
+    std::size_t bEnd = b.empty() ? 0 : BandEnd(b, 0);
     LONG y = std::numeric_limits<LONG>::min();
     while (ai < a.size() || bi < b.size()) {
         bool haveA = ai < a.size(), haveB = bi < b.size();
@@ -125,17 +144,22 @@ void Sweep(std::span<const RECT> a, std::span<const RECT> b, Op op, std::vector<
             bottom = std::min(bottom, aOn ? a[ai].bottom : aTop);
         if (haveB)
             bottom = std::min(bottom, bOn ? b[bi].bottom : bTop);
-        std::size_t aEnd = haveA ? BandEnd(a, ai) : ai;
-        std::size_t bEnd = haveB ? BandEnd(b, bi) : bi;
         const RECT* pa = a.data() + ai;
         const RECT* pb = b.data() + bi;
-        MergeSpans(pa, aOn ? a.data() + aEnd : pa, pb, bOn ? b.data() + bEnd : pb, op, spans);
-        builder.AddBand(top, bottom, spans);
+        builder.BeginBand(top, bottom);
+        MergeSpans(pa, aOn ? a.data() + aEnd : pa, pb, bOn ? b.data() + bEnd : pb, op, builder);
+        builder.EndBand();
         y = bottom;
-        if (aOn && a[ai].bottom == bottom)
+        if (aOn && a[ai].bottom == bottom) {
             ai = aEnd;
-        if (bOn && b[bi].bottom == bottom)
+            if (ai < a.size())
+                aEnd = BandEnd(a, ai);
+        }
+        if (bOn && b[bi].bottom == bottom) {
             bi = bEnd;
+            if (bi < b.size())
+                bEnd = BandEnd(b, bi);
+        }
     }
 }
 
@@ -169,44 +193,55 @@ Region Region::FromRect(const RECT& r) {
 
 Region Region::FromRects(std::span<const RECT> rects) {
     try {
+        // Rectangles gathered row by row (as a shape is built from a
+        // picture) come sorted by top, then left: they are taken as they
+        // are, skipping the empty ones; others are sorted first.
+        auto before = [](const RECT& p, const RECT& q) { return p.top != q.top ? p.top < q.top : p.left < q.left; };
         std::vector<RECT> sorted;
-        if (!Reserve(sorted, rects.size()))
-            return Broken();
-        for (const RECT& r : rects)
-            if (!EmptyRect(r))
-                sorted.push_back(r);
-        std::sort(sorted.begin(), sorted.end(), [](const RECT& p, const RECT& q) {
-            return p.top != q.top ? p.top < q.top : p.left < q.left;
-        });
+        std::span<const RECT> input = rects;
+        if (!std::is_sorted(rects.begin(), rects.end(), before)) {
+            if (!Reserve(sorted, rects.size()))
+                return Broken();
+            for (const RECT& r : rects)
+                if (!EmptyRect(r))
+                    sorted.push_back(r);
+            std::sort(sorted.begin(), sorted.end(), before);
+            input = sorted;
+        }
 
         // Cut the sorted list into chunks that already form bands (the usual
         // case: rows of runs, top to bottom, left to right), then unite the
         // chunks pairwise.
         std::vector<Region> chunks;
-        std::vector<Span> spans;
         std::size_t i = 0;
-        while (i < sorted.size()) {
+        auto skipEmpty = [&] {
+            while (i < input.size() && EmptyRect(input[i]))
+                ++i;
+        };
+        skipEmpty();
+        while (i < input.size()) {
             Region chunk;
+            if (!Reserve(chunk.m_rects, input.size() - i))
+                return Broken();
             BandBuilder builder(chunk.m_rects);
             LONG prevBottom = std::numeric_limits<LONG>::min();
-            while (i < sorted.size()) {
-                const RECT& first = sorted[i];
+            while (i < input.size()) {
+                const RECT first = input[i];
                 if (first.top < prevBottom)
                     break;
-                std::size_t j = i;
-                spans.clear();
-                while (j < sorted.size() && sorted[j].top == first.top && sorted[j].bottom == first.bottom) {
-                    if (!spans.empty() && sorted[j].left <= spans.back().right)
-                        spans.back().right = std::max(spans.back().right, sorted[j].right);
-                    else
-                        spans.push_back(Span{sorted[j].left, sorted[j].right});
-                    ++j;
+                builder.BeginBand(first.top, first.bottom);
+                // Rectangles of the band's top and bottom, empty ones aside.
+                while (i < input.size() && input[i].top == first.top &&
+                       (input[i].bottom == first.bottom || EmptyRect(input[i]))) {
+                    if (!EmptyRect(input[i]))
+                        builder.AddSpan(input[i].left, input[i].right);
+                    ++i;
                 }
-                // Rectangles of the same top but another height start a new chunk.
-                builder.AddBand(first.top, first.bottom, spans);
+                builder.EndBand();
                 prevBottom = first.bottom;
-                i = j;
-                if (j < sorted.size() && sorted[j].top == first.top)
+                skipEmpty();
+                // Rectangles of the same top but another height start a new chunk.
+                if (i < input.size() && input[i].top == first.top)
                     break;
             }
             chunk.ComputeExtents();

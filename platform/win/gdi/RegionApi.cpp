@@ -5,6 +5,7 @@
 #include "platform/win/base/GdiObserver.h"
 #include "platform/win/gdi/WinGdi.h"
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -69,13 +70,16 @@ HRGN ExtCreateRegion(const XFORM* lpx, DWORD nCount, const RGNDATA* lpData) {
         headerRead = true;
         std::uint64_t need = std::uint64_t{h.dwSize} + std::uint64_t{h.nCount} * sizeof(RECT);
         if (h.dwSize >= sizeof(RGNDATAHEADER) && h.iType == RDH_RECTANGLES && need <= nCount) {
-            std::vector<RECT> rects;
-            if (AllocationAllowed(std::size_t{h.nCount} * sizeof(RECT))) {
+            // The rectangles are read in place when they lie on a RECT
+            // boundary (as after the standard 32-byte header), else from
+            // an aligned copy.
+            const std::byte* first = reinterpret_cast<const std::byte*>(lpData) + h.dwSize;
+            if (reinterpret_cast<std::uintptr_t>(first) % alignof(RECT) == 0) {
+                result = NewRegionHandle(Region::FromRects({reinterpret_cast<const RECT*>(first), h.nCount}));
+            } else if (AllocationAllowed(std::size_t{h.nCount} * sizeof(RECT))) {
                 try {
-                    rects.resize(h.nCount);
-                    if (h.nCount)
-                        std::memcpy(rects.data(), reinterpret_cast<const std::byte*>(lpData) + h.dwSize,
-                                    std::size_t{h.nCount} * sizeof(RECT));
+                    std::vector<RECT> rects(h.nCount);
+                    std::memcpy(rects.data(), first, std::size_t{h.nCount} * sizeof(RECT));
                     result = NewRegionHandle(Region::FromRects(rects));
                 } catch (const std::bad_alloc&) {
                     result = nullptr;
