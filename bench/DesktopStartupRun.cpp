@@ -1,32 +1,55 @@
 // Whole-process start-up and memory of the real launcher (GTK 3 and
 // WebKitGTK) on a virtual X server against the demo site on a free loopback
-// port. Each run starts the launcher afresh, with an empty home for its web
-// engine, and measures from the moment of the exec:
-//   mapped   the main window (800 x 510, titled Quorvane) mapped on the screen
-//   request  the start page's request in the demo server's log
-//   page     the start page's style sheet requested (the page is being laid out)
-// then, a settle time after the page, the launcher's peak resident memory
-// (VmHWM) and that of the web engine's processes it started; then the whole
-// road: a click on the start page's button until the server-list window is
-// mapped and its page requested, a click on the first server until the game
-// page has reported its styled body, and the memory again.
+// port. Each run starts its client afresh, with an empty home (and profile),
+// and times from the moment of the exec; request times are the demo
+// server's own arrival times on the monotonic clock.
 //
-// Usage: bench_desktop_startup [--runs N] [--settle-ms MS] [--keep DIR]
+// --mode road (the default): the launcher alone, run after run:
+//   mapped   the main window (800 x 510, titled Quorvane) mapped on the screen
+//   request  the start page's request reaching the server
+//   page     the start page's style sheet requested (the page is being laid out)
+// then, a settle time after the page, the memory of the whole process tree
+// (Pss, anonymous Pss, processes); then the whole road: a click on the start
+// page's button until the server-list window is mapped and its page
+// requested, a click on the first server until the game page has reported its
+// styled body, and the memory again.
+//
+// --mode peers: the launcher beside the clients a player could use instead,
+// on the same start page, in alternated order round after round: WebKitGTK's
+// MiniBrowser painting in software (WEBKIT_DISABLE_COMPOSITING_MODE=1, the
+// like-for-like peer: the launcher's views paint in software) and with GL,
+// and Chromium in app mode (--app=URL, a fresh --user-data-dir). For each:
+// exec to the first window mapped, exec to the start page request, and the
+// memory of its process tree with the start page; then the ratios of the
+// launcher's medians to each peer's. A peer that is not installed is
+// skipped with a note (tools/install-bench-deps.sh installs them).
+//
+// --mode growth: the launcher's memory over a long session: one game window
+// open, then after 20 F5 reloads of it (the whole tree's Pss); then 50
+// open-game / close-game cycles with the server list closed and reopened
+// every 10 (the launcher process's own anonymous memory, first cycle against
+// last).
+//
+// Usage: bench_desktop_startup [--mode road|peers|growth] [--runs N] [--settle-ms MS] [--keep DIR]
 // Every wait has a deadline and the number of runs is capped, so a run that
-// goes wrong ends with a message instead of hanging. The launcher is stopped
-// after each run; Xvfb and the server when the driver ends.
+// goes wrong ends with a message instead of hanging. Each client is stopped
+// after its run, with what it started; Xvfb and the server when the driver
+// ends.
 #include "tests/support/ChildProcesses.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -57,14 +80,27 @@ constexpr int kMaxRuns = 50;
 constexpr auto kStepDeadline = std::chrono::seconds(30);
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
 
-// Places in the demo pages, in window coordinates of the skinned windows.
+// Places in the launcher windows and the demo pages, in window coordinates.
 constexpr int kStartButtonX = 628;
 constexpr int kStartButtonY = 130 + 137;
 constexpr int kFirstServerX = 120;
 constexpr int kFirstServerY = 113 + 70;
+constexpr int kSkinCloseX = 778;
+constexpr int kSkinCloseY = 63;
+constexpr int kCaptionCloseFromRight = 15;
+constexpr int kCaptionY = 15;
+constexpr const char* kStartPage = "/server/client/";
+constexpr const char* kServerList = "/server/client/services.shtml";
 constexpr const char* kGameTarget = "/game/play.html?seqid=1&openid=demo&openkey=k1&platform=demo";
+constexpr const char* kGameBody = "/game/report?event=body";
+constexpr int kReloads = 20;
+constexpr int kCycles = 50;
+constexpr int kCyclesPerList = 10;
+
+enum class Mode { Road, Peers, Growth };
 
 struct Options {
+    Mode mode = Mode::Road;
     int runs = 10;
     int settleMs = 1000;
     std::string keepDir;
@@ -84,6 +120,12 @@ std::optional<Options> ParseOptions(int argc, char** argv)
             options.settleMs = std::atoi(value.c_str());
         else if (arg == "--keep")
             options.keepDir = value;
+        else if (arg == "--mode" && value == "road")
+            options.mode = Mode::Road;
+        else if (arg == "--mode" && value == "peers")
+            options.mode = Mode::Peers;
+        else if (arg == "--mode" && value == "growth")
+            options.mode = Mode::Growth;
         else
             return std::nullopt;
     }
@@ -103,6 +145,8 @@ bool WaitFor(const std::function<bool()>& done, Clock::duration deadline = kStep
     }
     return true;
 }
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // The parent of every process now, from /proc.
 std::map<pid_t, pid_t> ParentsOfAll()
@@ -146,34 +190,65 @@ std::vector<pid_t> Descendants(pid_t root)
     return {found.begin(), found.end()};
 }
 
-// VmHWM of a process in KiB; 0 when it is gone.
-long PeakResidentKb(pid_t pid)
-{
-    std::istringstream status(ReadFile("/proc/" + std::to_string(pid) + "/status"));
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    }
-    return 0;
-}
-
-struct Memory {
-    long launcherKb = 0;
-    long webKb = 0;  // the web engine's processes, summed
+// Pss and anonymous Pss of one process in KiB, from smaps_rollup; zeros when
+// it is gone.
+struct ProcessMemory {
+    long pssKb = 0;
+    long anonKb = 0;
 };
 
-Memory MeasureMemory(pid_t launcher)
+ProcessMemory MemoryOf(pid_t pid)
 {
-    Memory m;
-    m.launcherKb = PeakResidentKb(launcher);
-    for (pid_t child : Descendants(launcher))
-        m.webKb += PeakResidentKb(child);
+    ProcessMemory m;
+    std::istringstream rollup(ReadFile("/proc/" + std::to_string(pid) + "/smaps_rollup"));
+    for (std::string line; std::getline(rollup, line);) {
+        if (line.rfind("Pss:", 0) == 0)
+            m.pssKb = std::atol(line.c_str() + 4);
+        else if (line.rfind("Pss_Anon:", 0) == 0)
+            m.anonKb = std::atol(line.c_str() + 9);
+    }
     return m;
 }
 
-// Watches the screen for top-level windows being mapped, and clicks on it
-// through the XTEST extension, so a click is timed from the moment the
-// server has it.
+// The memory of a client's whole process tree, and of its first process.
+struct TreeMemory {
+    ProcessMemory tree;
+    ProcessMemory root;
+    int processes = 0;
+};
+
+TreeMemory MeasureTree(pid_t root)
+{
+    TreeMemory t;
+    t.root = MemoryOf(root);
+    t.tree = t.root;
+    t.processes = t.root.pssKb > 0 ? 1 : 0;
+    for (pid_t child : Descendants(root)) {
+        const ProcessMemory m = MemoryOf(child);
+        if (m.pssKb == 0)
+            continue;
+        t.tree.pssKb += m.pssKb;
+        t.tree.anonKb += m.anonKb;
+        ++t.processes;
+    }
+    return t;
+}
+
+// Ends a client and everything it started: the web engines' and browsers'
+// helpers end with it, and any left after a grace period are killed.
+void StopTree(pid_t root)
+{
+    const std::vector<pid_t> helpers = Descendants(root);
+    Stop(root);
+    for (pid_t helper : helpers) {
+        if (!WaitFor([&] { return kill(helper, 0) != 0; }, std::chrono::seconds(5)))
+            kill(helper, SIGKILL);
+    }
+}
+
+// Watches the screen for top-level windows being mapped, and clicks and
+// types on it through the XTEST extension, so that input is timed from the
+// moment the server has it.
 class MapWatch {
 public:
     explicit MapWatch(const std::string& display) : m_display(XOpenDisplay(display.c_str()))
@@ -207,32 +282,42 @@ public:
         return pressed;
     }
 
+    void Key(KeySym key)
+    {
+        Drain();
+        const KeyCode code = XKeysymToKeycode(m_display, key);
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        XSync(m_display, False);
+    }
+
     struct Mapped {
         Window window = 0;
         int x = 0;
         int y = 0;
         int width = 0;
         int height = 0;
+        bool quorvane = false;  // titled Quorvane
         Clock::time_point at;
     };
 
-    // Takes the events that arrived; each mapped window titled Quorvane is
-    // kept with the time it was seen.
+    // Takes the events that arrived; each top-level window mapped is kept
+    // with the time it was seen.
     void Drain()
     {
         while (XPending(m_display) > 0) {
             XEvent event;
             XNextEvent(m_display, &event);
-            if (event.type != MapNotify)
+            if (event.type != MapNotify || event.xmap.override_redirect)
                 continue;
             const Window w = event.xmap.window;
             XWindowAttributes attributes;
-            if (!XGetWindowAttributes(m_display, w, &attributes) || !HasTitle(w))
+            if (!XGetWindowAttributes(m_display, w, &attributes))
                 continue;
             int x = 0, y = 0;
             Window child = 0;
             XTranslateCoordinates(m_display, w, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
-            m_mapped.push_back({w, x, y, attributes.width, attributes.height, Clock::now()});
+            m_mapped.push_back({w, x, y, attributes.width, attributes.height, HasTitle(w), Clock::now()});
         }
     }
 
@@ -268,7 +353,10 @@ private:
     std::vector<Mapped> m_mapped;
 };
 
-bool IsSkinned(const MapWatch::Mapped& m) { return m.width == 800 && m.height == 510; }
+bool IsSkinned(const MapWatch::Mapped& m) { return m.quorvane && m.width == 800 && m.height == 510; }
+bool IsGame(const MapWatch::Mapped& m) { return m.quorvane && !(m.width == 800 && m.height == 510); }
+// A browser's first real window, whatever its title.
+bool IsBrowserWindow(const MapWatch::Mapped& m) { return m.width >= 300 && m.height >= 200; }
 
 // Xvfb and the demo server for the whole benchmark.
 class Desk {
@@ -286,36 +374,46 @@ public:
     {
         if (auto error = StartXvfb(m_workDir, m_xvfb, m_displayName))
             return error;
-        return StartDemoServer(VARNEK_DEMO_SERVER_PATH, m_workDir, m_server, m_port);
+        return StartDemoServer(VARNEK_DEMO_SERVER_PATH, m_workDir, m_server, m_port, {"--arrivals", ArrivalsPath()});
     }
 
     const std::string& DisplayName() const { return m_displayName; }
     int Port() const { return m_port; }
-    std::string LogPath() const { return m_workDir + "/requests.log"; }
+    std::string Url(const std::string& target) const { return "http://127.0.0.1:" + std::to_string(m_port) + target; }
+    std::string ArrivalsPath() const { return m_workDir + "/arrivals.log"; }
 
-    // Log lines written since `from` (a byte offset) whose target begins
-    // with `prefix`.
-    int CountRequests(std::size_t from, const std::string& prefix) const
+    // The arrival of the `nth` (from 1) request since `from` (a byte offset
+    // of the arrivals) whose target begins with `prefix`, or exactly is it
+    // when `exact`.
+    std::optional<Clock::time_point> Arrival(std::size_t from, const std::string& prefix, int nth = 1,
+                                             bool exact = false) const
     {
-        const std::string log = ReadFile(LogPath());
+        const std::string log = ReadFile(ArrivalsPath());
         std::istringstream lines(log.substr(std::min(from, log.size())));
         int count = 0;
         for (std::string line; std::getline(lines, line);) {
             const std::size_t space = line.find(' ');
-            if (space != std::string::npos && line.compare(space + 1, prefix.size(), prefix) == 0)
-                ++count;
+            if (space == std::string::npos)
+                continue;
+            const std::string target = line.substr(space + 1);
+            if (exact ? target != prefix : target.compare(0, prefix.size(), prefix) != 0)
+                continue;
+            if (++count == nth)
+                return Clock::time_point(std::chrono::nanoseconds(std::atoll(line.c_str())));
         }
-        return count;
+        return std::nullopt;
     }
-    bool LogHas(std::size_t from, const std::string& fragment) const
+    int Count(std::size_t from, const std::string& prefix) const
     {
-        const std::string log = ReadFile(LogPath());
-        return log.find(fragment, std::min(from, log.size())) != std::string::npos;
+        int n = 0;
+        while (Arrival(from, prefix, n + 1))
+            ++n;
+        return n;
     }
     std::size_t LogSize() const
     {
         struct stat st{};
-        return stat(LogPath().c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+        return stat(ArrivalsPath().c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
     }
 
 private:
@@ -326,100 +424,45 @@ private:
     pid_t m_server = -1;
 };
 
-struct RunResult {
-    double mappedMs = 0;
-    double requestMs = 0;
-    double pageMs = 0;
-    Memory startMemory;
-    double listMappedMs = 0;
-    double listRequestMs = 0;
-    double gameMs = 0;
-    Memory roadMemory;
-};
-
 double Since(Clock::time_point start, Clock::time_point at) { return Milliseconds(at - start).count(); }
 
-// One launcher start and the road; an error message when a step failed.
-std::optional<std::string> RunOnce(Desk& desk, const std::string& runDir, int settleMs, RunResult& result)
+// A fresh home for one client's run.
+std::vector<std::string> FreshHome(const Desk& desk, const std::string& runDir)
 {
-    MapWatch watch(desk.DisplayName());
-    if (!watch.Open())
-        return "cannot open the virtual display";
     const std::string home = runDir + "/home";
     std::filesystem::create_directories(home);
-    const std::size_t logStart = desk.LogSize();
-
-    const auto start = Clock::now();
-    pid_t launcher = Spawn({VARNEK_LAUNCHER_PATH},
-                           {"DISPLAY=" + desk.DisplayName(), "VARNEK_WEB_HOST=127.0.0.1:" + std::to_string(desk.Port()),
-                            "HOME=" + home, "XDG_CACHE_HOME=" + home + "/cache", "XDG_DATA_HOME=" + home + "/data",
-                            "XDG_CONFIG_HOME=" + home + "/config", "NO_AT_BRIDGE=1"},
-                           runDir + "/launcher.out");
-    if (launcher <= 0)
-        return "the launcher could not be started";
-
-    std::optional<std::string> error;
-    auto step = [&](const char* what, const std::function<bool()>& done) {
-        if (!error && !WaitFor(done))
-            error = std::string(what) + " did not happen within the deadline";
-        return !error;
-    };
-    std::optional<Clock::time_point> requested, styled;
-    auto requestSeen = [&desk, logStart](const std::string& prefix, int count, std::optional<Clock::time_point>& at) {
-        return [&desk, logStart, prefix, count, pAt = &at] {
-            if (desk.CountRequests(logStart, prefix) < count)
-                return false;
-            *pAt = Clock::now();
-            return true;
-        };
-    };
-
-    const auto main = watch.WaitForMapped(start, IsSkinned);
-    if (!main)
-        error = "the main window was not mapped";
-    else
-        result.mappedMs = Since(start, main->at);
-    if (step("the start page's request", requestSeen("/server/client/ ", 1, requested)))
-        result.requestMs = Since(start, *requested);
-    if (step("the start page's style sheet", requestSeen("/site.css", 1, styled)))
-        result.pageMs = Since(start, *styled);
-    if (!error) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
-        result.startMemory = MeasureMemory(launcher);
-
-        // The start page hands over to the server-list window.
-        const auto clicked = watch.Click(main->x + kStartButtonX, main->y + kStartButtonY);
-        const auto list = watch.WaitForMapped(clicked, IsSkinned);
-        if (!list)
-            error = "the server-list window was not mapped";
-        else
-            result.listMappedMs = Since(clicked, list->at);
-        if (step("the server-list page's request", requestSeen("/server/client/services.shtml", 1, requested)))
-            result.listRequestMs = Since(clicked, *requested);
-        if (step("the server-list page's style sheet", requestSeen("/site.css", 2, styled)) && list) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
-            // A server link opens the game window; its page reports its
-            // body once the host has styled it.
-            const auto chosen = watch.Click(list->x + kFirstServerX, list->y + kFirstServerY);
-            if (step("the game page's styled body",
-                     [&] { return desk.CountRequests(logStart, kGameTarget) >= 1 && desk.LogHas(logStart, "event=body"); })) {
-                result.gameMs = Since(chosen, Clock::now());
-                std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
-                result.roadMemory = MeasureMemory(launcher);
-            }
-        }
-    }
-
-    // The web engine's processes end with the launcher; any left after a
-    // grace period are stopped too.
-    const std::vector<pid_t> helpers = Descendants(launcher);
-    Stop(launcher);
-    for (pid_t helper : helpers) {
-        if (!WaitFor([&] { return kill(helper, 0) != 0; }, std::chrono::seconds(5)))
-            kill(helper, SIGKILL);
-    }
-    return error;
+    return {"DISPLAY=" + desk.DisplayName(), "HOME=" + home, "XDG_CACHE_HOME=" + home + "/cache",
+            "XDG_DATA_HOME=" + home + "/data", "XDG_CONFIG_HOME=" + home + "/config", "NO_AT_BRIDGE=1"};
 }
+
+pid_t StartLauncher(const Desk& desk, const std::string& runDir)
+{
+    std::vector<std::string> env = FreshHome(desk, runDir);
+    env.push_back("VARNEK_WEB_HOST=127.0.0.1:" + std::to_string(desk.Port()));
+    return Spawn({VARNEK_LAUNCHER_PATH}, env, runDir + "/client.out");
+}
+
+// One step after another, each with its deadline; the first that fails
+// names itself and the rest are skipped.
+class Steps {
+public:
+    bool Do(const char* what, const std::function<bool()>& done)
+    {
+        if (!m_error && !WaitFor(done))
+            m_error = std::string(what) + " did not happen within the deadline";
+        return !m_error;
+    }
+    void Fail(const std::string& what)
+    {
+        if (!m_error)
+            m_error = what;
+    }
+    bool Ok() const { return !m_error; }
+    const std::optional<std::string>& Error() const { return m_error; }
+
+private:
+    std::optional<std::string> m_error;
+};
 
 struct Spread {
     double median = 0;
@@ -429,40 +472,403 @@ struct Spread {
 
 Spread SpreadOf(std::vector<double> values)
 {
+    if (values.empty())
+        return {};
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
     return {median, values.front(), values.back()};
 }
 
-void PrintTable(const std::vector<RunResult>& results)
+double MiB(long kb) { return kb / 1024.0; }
+
+// --- road ------------------------------------------------------------------
+
+struct RoadResult {
+    double mappedMs = 0;
+    double requestMs = 0;
+    double pageMs = 0;
+    TreeMemory startMemory;
+    double listMappedMs = 0;
+    double listRequestMs = 0;
+    double gameMs = 0;
+    TreeMemory roadMemory;
+};
+
+std::optional<std::string> RunRoad(Desk& desk, const std::string& runDir, int settleMs, RoadResult& result)
 {
+    MapWatch watch(desk.DisplayName());
+    if (!watch.Open())
+        return "cannot open the virtual display";
+    const std::size_t logStart = desk.LogSize();
+    const auto start = Clock::now();
+    const pid_t launcher = StartLauncher(desk, runDir);
+    if (launcher <= 0)
+        return "the launcher could not be started";
+
+    Steps steps;
+    std::optional<Clock::time_point> at;
+    auto arrived = [&](const char* target, int nth, bool exact = false) {
+        return [&, target, nth, exact] { return (at = desk.Arrival(logStart, target, nth, exact)).has_value(); };
+    };
+    const auto main = watch.WaitForMapped(start, IsSkinned);
+    if (!main)
+        steps.Fail("the main window was not mapped");
+    else
+        result.mappedMs = Since(start, main->at);
+    if (steps.Do("the start page's request", arrived(kStartPage, 1, true)))
+        result.requestMs = Since(start, *at);
+    if (steps.Do("the start page's style sheet", arrived("/site.css", 1)))
+        result.pageMs = Since(start, *at);
+    if (steps.Ok()) {
+        Pause(settleMs);
+        result.startMemory = MeasureTree(launcher);
+
+        // The start page hands over to the server-list window.
+        const auto clicked = watch.Click(main->x + kStartButtonX, main->y + kStartButtonY);
+        const auto list = watch.WaitForMapped(clicked, IsSkinned);
+        if (!list)
+            steps.Fail("the server-list window was not mapped");
+        else
+            result.listMappedMs = Since(clicked, list->at);
+        if (steps.Do("the server-list page's request", arrived(kServerList, 1)))
+            result.listRequestMs = Since(clicked, *at);
+        if (steps.Do("the server-list page's style sheet", arrived("/site.css", 2)) && list) {
+            Pause(settleMs);
+            // A server link opens the game window; its page reports its
+            // body once the host has styled it.
+            const auto chosen = watch.Click(list->x + kFirstServerX, list->y + kFirstServerY);
+            if (steps.Do("the game page's styled body", arrived(kGameBody, 1))) {
+                result.gameMs = Since(chosen, *at);
+                Pause(settleMs);
+                result.roadMemory = MeasureTree(launcher);
+            }
+        }
+    }
+    StopTree(launcher);
+    return steps.Error();
+}
+
+int Road(Desk& desk, const std::string& workDir, const Options& options)
+{
+    std::vector<RoadResult> results;
+    std::printf("%4s %8s %8s %8s %9s %9s %5s %8s %8s %8s %9s %9s %5s\n", "run", "mapped", "request", "page",
+                "Pss MiB", "anon MiB", "procs", "list", "list req", "game", "Pss MiB", "anon MiB", "procs");
+    for (int run = 1; run <= options.runs; ++run) {
+        const std::string runDir = workDir + "/run-" + std::to_string(run);
+        RoadResult r;
+        if (const auto error = RunRoad(desk, runDir, options.settleMs, r)) {
+            std::fprintf(stderr, "run %d: %s (launcher output in %s/client.out)\n", run, error->c_str(),
+                         runDir.c_str());
+            return 1;
+        }
+        std::printf("%4d %8.1f %8.1f %8.1f %9.1f %9.1f %5d %8.1f %8.1f %8.1f %9.1f %9.1f %5d\n", run, r.mappedMs,
+                    r.requestMs, r.pageMs, MiB(r.startMemory.tree.pssKb), MiB(r.startMemory.tree.anonKb),
+                    r.startMemory.processes, r.listMappedMs, r.listRequestMs, r.gameMs, MiB(r.roadMemory.tree.pssKb),
+                    MiB(r.roadMemory.tree.anonKb), r.roadMemory.processes);
+        std::fflush(stdout);
+        results.push_back(r);
+    }
     struct Column {
         const char* name;
         const char* unit;
-        std::function<double(const RunResult&)> value;
+        std::function<double(const RoadResult&)> value;
     };
     const std::vector<Column> columns = {
-        {"main window mapped", "ms", [](const RunResult& r) { return r.mappedMs; }},
-        {"start page requested", "ms", [](const RunResult& r) { return r.requestMs; }},
-        {"start page style sheet", "ms", [](const RunResult& r) { return r.pageMs; }},
-        {"launcher VmHWM, start page", "MiB", [](const RunResult& r) { return r.startMemory.launcherKb / 1024.0; }},
-        {"web processes VmHWM, start page", "MiB", [](const RunResult& r) { return r.startMemory.webKb / 1024.0; }},
-        {"click to server list mapped", "ms", [](const RunResult& r) { return r.listMappedMs; }},
-        {"click to server list requested", "ms", [](const RunResult& r) { return r.listRequestMs; }},
-        {"click to game body styled", "ms", [](const RunResult& r) { return r.gameMs; }},
-        {"launcher VmHWM, game window", "MiB", [](const RunResult& r) { return r.roadMemory.launcherKb / 1024.0; }},
-        {"web processes VmHWM, game window", "MiB", [](const RunResult& r) { return r.roadMemory.webKb / 1024.0; }},
+        {"main window mapped", "ms", [](const RoadResult& r) { return r.mappedMs; }},
+        {"start page requested", "ms", [](const RoadResult& r) { return r.requestMs; }},
+        {"start page style sheet", "ms", [](const RoadResult& r) { return r.pageMs; }},
+        {"Pss, start page", "MiB", [](const RoadResult& r) { return MiB(r.startMemory.tree.pssKb); }},
+        {"anonymous Pss, start page", "MiB", [](const RoadResult& r) { return MiB(r.startMemory.tree.anonKb); }},
+        {"processes, start page", "", [](const RoadResult& r) { return r.startMemory.processes; }},
+        {"click to server list mapped", "ms", [](const RoadResult& r) { return r.listMappedMs; }},
+        {"click to server list requested", "ms", [](const RoadResult& r) { return r.listRequestMs; }},
+        {"click to game body styled", "ms", [](const RoadResult& r) { return r.gameMs; }},
+        {"Pss, list + game", "MiB", [](const RoadResult& r) { return MiB(r.roadMemory.tree.pssKb); }},
+        {"anonymous Pss, list + game", "MiB", [](const RoadResult& r) { return MiB(r.roadMemory.tree.anonKb); }},
+        {"processes, list + game", "", [](const RoadResult& r) { return r.roadMemory.processes; }},
+        {"anonymous Pss, list + game / start", "x",
+         [](const RoadResult& r) {
+             return r.startMemory.tree.anonKb ? double(r.roadMemory.tree.anonKb) / r.startMemory.tree.anonKb : 0;
+         }},
     };
-    std::printf("\n%-34s %5s %10s %10s %10s\n", "measure", "unit", "median", "min", "max");
+    std::printf("\n%-36s %5s %10s %10s %10s\n", "measure", "unit", "median", "min", "max");
     for (const auto& c : columns) {
         std::vector<double> values;
         for (const auto& r : results)
             values.push_back(c.value(r));
         const Spread s = SpreadOf(values);
-        std::printf("%-34s %5s %10.1f %10.1f %10.1f\n", c.name, c.unit, s.median, s.low, s.high);
+        std::printf("%-36s %5s %10.2f %10.2f %10.2f\n", c.name, c.unit, s.median, s.low, s.high);
     }
     std::printf("(%zu runs; times from the exec of the launcher or from the click)\n", results.size());
+    return 0;
+}
+
+// --- peers -----------------------------------------------------------------
+
+struct Client {
+    std::string name;
+    bool launcher = false;
+    std::vector<std::string> argv;  // for a peer: the command, with the start page's address
+    std::vector<std::string> env;
+};
+
+std::optional<std::string> FindMiniBrowser()
+{
+    for (const char* dir : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib", "/usr/libexec"}) {
+        const std::string path = std::string(dir) + "/webkit2gtk-4.1/MiniBrowser";
+        if (access(path.c_str(), X_OK) == 0)
+            return path;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FindChromium()
+{
+    for (const char* name : {"chromium", "chromium-browser"}) {
+        if (OnPath(name))
+            return std::string(name);
+    }
+    return std::nullopt;
+}
+
+std::vector<Client> Clients(const Desk& desk)
+{
+    const std::string url = desk.Url(kStartPage);
+    std::vector<Client> clients{{"launcher", true, {}, {}}};
+    if (const auto mini = FindMiniBrowser()) {
+        clients.push_back({"MiniBrowser-sw", false, {*mini, url}, {"WEBKIT_DISABLE_COMPOSITING_MODE=1"}});
+        clients.push_back({"MiniBrowser", false, {*mini, url}, {}});
+    } else {
+        std::printf("note: MiniBrowser not found (WebKitGTK's libexec); skipped\n");
+    }
+    if (const auto chromium = FindChromium()) {
+        Client c{"Chromium --app", false,
+                 {*chromium, "--app=" + url, "--no-first-run", "--disable-background-networking",
+                  "--disable-component-update", "--disable-sync"},
+                 {}};
+        // Chromium refuses to run as root with its sandbox.
+        if (geteuid() == 0)
+            c.argv.push_back("--no-sandbox");
+        clients.push_back(c);
+    } else {
+        std::printf("note: chromium not found; skipped (tools/install-bench-deps.sh installs it)\n");
+    }
+    return clients;
+}
+
+struct PeerResult {
+    double mappedMs = 0;
+    double requestMs = 0;
+    TreeMemory memory;
+};
+
+std::optional<std::string> RunClient(Desk& desk, const Client& client, const std::string& runDir, int settleMs,
+                                     PeerResult& result)
+{
+    MapWatch watch(desk.DisplayName());
+    if (!watch.Open())
+        return "cannot open the virtual display";
+    const std::size_t logStart = desk.LogSize();
+    const auto start = Clock::now();
+    pid_t pid = -1;
+    if (client.launcher) {
+        pid = StartLauncher(desk, runDir);
+    } else {
+        std::vector<std::string> argv = client.argv;
+        if (argv.front().find("chromium") != std::string::npos)
+            argv.push_back("--user-data-dir=" + runDir + "/profile");
+        std::vector<std::string> env = FreshHome(desk, runDir);
+        env.insert(env.end(), client.env.begin(), client.env.end());
+        pid = Spawn(argv, env, runDir + "/client.out");
+    }
+    if (pid <= 0)
+        return "could not be started";
+    Steps steps;
+    const auto mapped = watch.WaitForMapped(start, client.launcher ? IsSkinned : IsBrowserWindow);
+    if (!mapped)
+        steps.Fail("no window was mapped");
+    else
+        result.mappedMs = Since(start, mapped->at);
+    std::optional<Clock::time_point> at;
+    if (steps.Do("the start page's request", [&] { return (at = desk.Arrival(logStart, kStartPage, 1, true)).has_value(); }))
+        result.requestMs = Since(start, *at);
+    if (steps.Do("the start page's style sheet", [&] { return desk.Arrival(logStart, "/site.css").has_value(); })) {
+        Pause(settleMs);
+        result.memory = MeasureTree(pid);
+    }
+    StopTree(pid);
+    return steps.Error();
+}
+
+int Peers(Desk& desk, const std::string& workDir, const Options& options)
+{
+    const std::vector<Client> clients = Clients(desk);
+    std::map<std::string, std::vector<PeerResult>> results;
+    std::printf("%4s %-16s %8s %8s %9s %9s %5s\n", "run", "client", "mapped", "request", "Pss MiB", "anon MiB",
+                "procs");
+    for (int run = 1; run <= options.runs; ++run) {
+        // Each round starts with the next client, so none always runs
+        // first or after the same one.
+        for (std::size_t k = 0; k < clients.size(); ++k) {
+            const Client& client = clients[(k + static_cast<std::size_t>(run - 1)) % clients.size()];
+            std::string slug = client.name;
+            std::replace_if(slug.begin(), slug.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '-');
+            const std::string runDir = workDir + "/run-" + std::to_string(run) + "-" + slug;
+            std::filesystem::create_directories(runDir);
+            PeerResult r;
+            if (const auto error = RunClient(desk, client, runDir, options.settleMs, r)) {
+                std::fprintf(stderr, "run %d, %s: %s (its output in %s/client.out)\n", run, client.name.c_str(),
+                             error->c_str(), runDir.c_str());
+                return 1;
+            }
+            std::printf("%4d %-16s %8.1f %8.1f %9.1f %9.1f %5d\n", run, client.name.c_str(), r.mappedMs, r.requestMs,
+                        MiB(r.memory.tree.pssKb), MiB(r.memory.tree.anonKb), r.memory.processes);
+            std::fflush(stdout);
+            results[client.name].push_back(r);
+        }
+    }
+
+    struct Measure {
+        const char* name;
+        const char* unit;
+        std::function<double(const PeerResult&)> value;
+    };
+    const std::vector<Measure> measures = {
+        {"exec -> window mapped", "ms", [](const PeerResult& r) { return r.mappedMs; }},
+        {"exec -> start page request", "ms", [](const PeerResult& r) { return r.requestMs; }},
+        {"Pss, whole tree, start page", "MiB", [](const PeerResult& r) { return MiB(r.memory.tree.pssKb); }},
+        {"anonymous Pss, whole tree", "MiB", [](const PeerResult& r) { return MiB(r.memory.tree.anonKb); }},
+        {"processes", "", [](const PeerResult& r) { return r.memory.processes; }},
+    };
+    std::printf("\nmedian [min - max] of %d alternated rounds\n%-30s", options.runs, "measure");
+    for (const Client& c : clients)
+        std::printf(" | %-22s", c.name.c_str());
+    for (std::size_t k = 1; k < clients.size(); ++k)
+        std::printf(" | launcher / %-14s", clients[k].name.c_str());
+    std::printf("\n");
+    for (const Measure& m : measures) {
+        std::printf("%-26s %3s", m.name, m.unit);
+        std::vector<Spread> spreads;
+        for (const Client& c : clients) {
+            std::vector<double> values;
+            for (const PeerResult& r : results[c.name])
+                values.push_back(m.value(r));
+            spreads.push_back(SpreadOf(values));
+            std::printf(" | %6.1f [%6.1f - %6.1f]", spreads.back().median, spreads.back().low, spreads.back().high);
+        }
+        for (std::size_t k = 1; k < clients.size(); ++k)
+            std::printf(" | %25.2f", spreads[k].median > 0 ? spreads[0].median / spreads[k].median : 0.0);
+        std::printf("\n");
+    }
+    return 0;
+}
+
+// --- growth ----------------------------------------------------------------
+
+int Growth(Desk& desk, const std::string& workDir, const Options& options)
+{
+    MapWatch watch(desk.DisplayName());
+    if (!watch.Open()) {
+        std::fprintf(stderr, "cannot open the virtual display\n");
+        return 1;
+    }
+    const std::string runDir = workDir + "/growth";
+    const std::size_t logStart = desk.LogSize();
+    const auto start = Clock::now();
+    const pid_t launcher = StartLauncher(desk, runDir);
+    if (launcher <= 0) {
+        std::fprintf(stderr, "the launcher could not be started\n");
+        return 1;
+    }
+    Steps steps;
+    auto count = [&](const char* target) { return desk.Count(logStart, target); };
+    auto more = [&](const char* target, int than) { return [&, target, than] { return count(target) > than; }; };
+
+    std::optional<MapWatch::Mapped> main = watch.WaitForMapped(start, IsSkinned), list, game;
+    if (!main)
+        steps.Fail("the main window was not mapped");
+    steps.Do("the start page's style sheet", more("/site.css", 0));
+    // Opens the server list from the main window, then a game from it.
+    auto openList = [&] {
+        Pause(options.settleMs);
+        const int pages = count(kServerList);
+        const auto clicked = watch.Click(main->x + kStartButtonX, main->y + kStartButtonY);
+        list = watch.WaitForMapped(clicked, IsSkinned);
+        if (!list)
+            steps.Fail("the server-list window was not mapped");
+        steps.Do("the server-list page", more(kServerList, pages));
+        steps.Do("the server-list page laid out", [&] { return count("/site.css") >= 2 + pages; });
+        Pause(options.settleMs);
+    };
+    auto openGame = [&] {
+        const int bodies = count(kGameBody);
+        const auto clicked = watch.Click(list->x + kFirstServerX, list->y + kFirstServerY);
+        game = watch.WaitForMapped(clicked, IsGame);
+        if (!game)
+            steps.Fail("the game window was not mapped");
+        steps.Do("the game page's styled body", more(kGameBody, bodies));
+    };
+    // The caption's close button hides the game window.
+    auto closeGame = [&] {
+        watch.Click(game->x + game->width - kCaptionCloseFromRight, game->y + kCaptionY);
+        Pause(200);
+    };
+    if (steps.Ok())
+        openList();
+    if (steps.Ok())
+        openGame();
+    Pause(options.settleMs);
+    const TreeMemory oneGame = MeasureTree(launcher);
+
+    // F5 reopens the game in a fresh window on the same address.
+    for (int i = 0; i < kReloads && steps.Ok(); ++i) {
+        const int bodies = count(kGameBody);
+        const auto pressed = Clock::now();
+        watch.Click(game->x + game->width / 2, game->y + game->height / 2);
+        watch.Key(XK_F5);
+        game = watch.WaitForMapped(pressed, IsGame);
+        if (!game)
+            steps.Fail("the reloaded game window was not mapped");
+        steps.Do("the reloaded game's styled body", more(kGameBody, bodies));
+    }
+    Pause(options.settleMs);
+    const TreeMemory reloaded = MeasureTree(launcher);
+
+    // Open and close games; every kCyclesPerList cycles the server list is
+    // closed and opened again from the main window.
+    std::vector<ProcessMemory> cycles;
+    for (int i = 0; i < kCycles && steps.Ok(); ++i) {
+        if (i > 0 && i % kCyclesPerList == 0) {
+            const auto clicked = watch.Click(list->x + kSkinCloseX, list->y + kSkinCloseY);
+            main = watch.WaitForMapped(clicked, IsSkinned);
+            if (!main)
+                steps.Fail("the main window did not come back");
+            if (steps.Ok())
+                openList();
+        }
+        if (i > 0 && steps.Ok())
+            openGame();
+        if (steps.Ok())
+            closeGame();
+        Pause(options.settleMs / 4);
+        cycles.push_back(MemoryOf(launcher));
+    }
+    StopTree(launcher);
+    if (const auto& error = steps.Error()) {
+        std::fprintf(stderr, "%s (launcher output in %s/client.out)\n", error->c_str(), runDir.c_str());
+        return 1;
+    }
+    std::printf("%-52s %10s %10s %8s\n", "measure", "first", "last", "last/first");
+    std::printf("%-52s %10.1f %10.1f %8.3f\n", "Pss of the tree, one game window -> 20 F5 reloads (MiB)",
+                MiB(oneGame.tree.pssKb), MiB(reloaded.tree.pssKb),
+                oneGame.tree.pssKb ? double(reloaded.tree.pssKb) / oneGame.tree.pssKb : 0.0);
+    std::printf("%-52s %10d %10d\n", "processes, one game window -> 20 F5 reloads", oneGame.processes,
+                reloaded.processes);
+    std::printf("%-52s %10.1f %10.1f %8.3f\n", "launcher anonymous Pss, cycle 1 -> cycle 50 (MiB)",
+                MiB(cycles.front().anonKb), MiB(cycles.back().anonKb),
+                cycles.front().anonKb ? double(cycles.back().anonKb) / cycles.front().anonKb : 0.0);
+    return 0;
 }
 
 }  // namespace
@@ -471,8 +877,9 @@ int main(int argc, char** argv)
 {
     const auto options = ParseOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: %s [--runs N (1..%d)] [--settle-ms MS (0..10000)] [--keep DIR]\n", argv[0],
-                     kMaxRuns);
+        std::fprintf(stderr,
+                     "usage: %s [--mode road|peers|growth] [--runs N (1..%d)] [--settle-ms MS (0..10000)] [--keep DIR]\n",
+                     argv[0], kMaxRuns);
         return 2;
     }
     if (!OnPath("Xvfb")) {
@@ -492,7 +899,6 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::vector<RunResult> results;
     int status = 0;
     {
         Desk desk(workDir);
@@ -500,29 +906,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", error->c_str());
             return 1;
         }
-        std::printf("Xvfb on %s, demo server on 127.0.0.1:%d, %d runs\n", desk.DisplayName().c_str(), desk.Port(),
-                    options->runs);
-        std::printf("%4s %8s %8s %8s %9s %9s %8s %8s %8s %9s %9s\n", "run", "mapped", "request", "page", "hwm MiB",
-                    "web MiB", "list", "list req", "game", "hwm MiB", "web MiB");
-        for (int run = 1; run <= options->runs; ++run) {
-            const std::string runDir = workDir + "/run-" + std::to_string(run);
-            RunResult r;
-            if (const auto error = RunOnce(desk, runDir, options->settleMs, r)) {
-                std::fprintf(stderr, "run %d: %s (launcher output in %s/launcher.out)\n", run, error->c_str(),
-                             runDir.c_str());
-                status = 1;
-                break;
-            }
-            std::printf("%4d %8.1f %8.1f %8.1f %9.1f %9.1f %8.1f %8.1f %8.1f %9.1f %9.1f\n", run, r.mappedMs,
-                        r.requestMs, r.pageMs, r.startMemory.launcherKb / 1024.0, r.startMemory.webKb / 1024.0,
-                        r.listMappedMs, r.listRequestMs, r.gameMs, r.roadMemory.launcherKb / 1024.0,
-                        r.roadMemory.webKb / 1024.0);
-            std::fflush(stdout);
-            results.push_back(r);
+        std::printf("Xvfb on %s, demo server on 127.0.0.1:%d\n", desk.DisplayName().c_str(), desk.Port());
+        switch (options->mode) {
+        case Mode::Road: status = Road(desk, workDir, *options); break;
+        case Mode::Peers: status = Peers(desk, workDir, *options); break;
+        case Mode::Growth: status = Growth(desk, workDir, *options); break;
         }
     }
-    if (!results.empty())
-        PrintTable(results);
     if (options->keepDir.empty() && status == 0)
         std::filesystem::remove_all(workDir);
     return status;

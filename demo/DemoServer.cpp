@@ -3,12 +3,15 @@
 // operator and the end-to-end tests can tell which navigations reached the
 // server (a cancelled navigation never does).
 //
-// Usage: varnek_demo_server [--port N] [--root DIR] [--log FILE]
+// Usage: varnek_demo_server [--port N] [--root DIR] [--log FILE] [--arrivals FILE]
 //   --port 0 picks a free port. The first line on standard output is always
 //   "listening on http://127.0.0.1:<port>/"; request lines follow there, or in
 //   FILE when --log is given: "METHOD target status", then "cookie=..." with
 //   the cookies the request carried and "cache=..." with its Cache-Control
 //   header, each only when present.
+//   --arrivals writes "<nanoseconds> <target>" for each request the moment it
+//   has arrived, on the monotonic clock, so that a benchmark can time a
+//   client's first request from its exec.
 #include <httplib.h>
 
 #include <cctype>
@@ -19,12 +22,15 @@
 #include <string>
 #include <string_view>
 
+#include <time.h>
+
 namespace {
 
 struct Options {
     int port = 8808;
     std::string root = VARNEK_DEMO_SITE_DIR;
     std::string log;
+    std::string arrivals;
 };
 
 std::optional<int> ParsePort(std::string_view text)
@@ -53,6 +59,8 @@ std::optional<Options> ParseOptions(int argc, char** argv)
             options.root = value;
         } else if (arg == "--log") {
             options.log = value;
+        } else if (arg == "--arrivals") {
+            options.arrivals = value;
         } else {
             return std::nullopt;
         }
@@ -95,7 +103,7 @@ int main(int argc, char** argv)
 {
     const auto options = ParseOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: %s [--port N] [--root DIR] [--log FILE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--port N] [--root DIR] [--log FILE] [--arrivals FILE]\n", argv[0]);
         return 2;
     }
 
@@ -108,7 +116,26 @@ int main(int argc, char** argv)
         }
     }
 
+    std::FILE* arrivals = nullptr;
+    if (!options->arrivals.empty()) {
+        arrivals = std::fopen(options->arrivals.c_str(), "a");
+        if (!arrivals) {
+            std::fprintf(stderr, "cannot open %s: %s\n", options->arrivals.c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
+
     httplib::Server server;
+    if (arrivals) {
+        server.set_pre_routing_handler([arrivals](const httplib::Request& req, httplib::Response&) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::fprintf(arrivals, "%lld %s\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                         LogSafe(req.target).c_str());
+            std::fflush(arrivals);
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+    }
     server.set_file_extension_and_mimetype_mapping("shtml", "text/html; charset=utf-8");
     server.set_file_extension_and_mimetype_mapping("html", "text/html; charset=utf-8");
     if (!server.set_mount_point("/", options->root)) {

@@ -133,10 +133,12 @@ std::optional<std::string> StartXvfb(const std::string& workDir, pid_t& xvfb, st
 }
 
 std::optional<std::string> StartDemoServer(const std::string& serverPath, const std::string& workDir, pid_t& server,
-                                           int& port)
+                                           int& port, const std::vector<std::string>& extraArgs)
 {
     const std::string out = workDir + "/server.out";
-    server = Spawn({serverPath, "--port", std::to_string(port), "--log", workDir + "/requests.log"}, {}, out);
+    std::vector<std::string> argv{serverPath, "--port", std::to_string(port), "--log", workDir + "/requests.log"};
+    argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+    server = Spawn(argv, {}, out);
     const bool listening =
         server > 0 &&
         WaitFor([&] { return ReadFile(out).find("listening on") != std::string::npos; }, std::chrono::seconds(10));

@@ -37,8 +37,9 @@ void Stop(pid_t& pid);
 // one when `port` is 0, its request log in workDir/requests.log (added to
 // when it exists) and its output in workDir/server.out. `server` holds its
 // pid whenever one was started, `port` the port once it listens; an error
-// message otherwise.
+// message otherwise. `extraArgs` go to the server after its own.
 [[nodiscard]] std::optional<std::string> StartDemoServer(const std::string& serverPath, const std::string& workDir,
-                                                         pid_t& server, int& port);
+                                                         pid_t& server, int& port,
+                                                         const std::vector<std::string>& extraArgs = {});
 
 }  // namespace childproc
