@@ -11,16 +11,42 @@
 #include "platform/win/base/WinDef.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace win {
+
+// Hands out zeroed memory without writing it: large blocks come straight
+// from fresh pages, which stay out of the process's memory until something
+// draws on them (the desktop's screen-sized surface, mostly never).
+template <class T>
+struct ZeroPagesAllocator {
+    using value_type = T;
+    ZeroPagesAllocator() = default;
+    template <class U>
+    ZeroPagesAllocator(const ZeroPagesAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        if (void* p = std::calloc(n, sizeof(T)))
+            return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    // Value-initialising an element is leaving the zero in place.
+    template <class U>
+    void construct(U*) {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
+    friend bool operator==(const ZeroPagesAllocator&, const ZeroPagesAllocator&) { return true; }
+};
 
 struct Surface {
     int width = 0;
     int height = 0;
     int stride = 0;
-    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint8_t, ZeroPagesAllocator<std::uint8_t>> pixels;
 
     // False when the pixels cannot be had (no memory, or a test's
     // allocation fault): the surface is left as it was.

@@ -38,7 +38,7 @@ bool win::Surface::Resize(int w, int h)
     if (!gdi::AllocationAllowed(bytes)) {
         return false;
     }
-    std::vector<std::uint8_t> fresh;
+    decltype(pixels) fresh;
     try {
         fresh.resize(bytes);
     } catch (const std::bad_alloc&) {
