@@ -3,6 +3,7 @@
 #include "platform/gtk/GtkKeyMap.h"
 #include "platform/gtk/GtkText.h"
 #include "platform/gtk/GtkX11.h"
+#include "platform/gtk/SoftwareRendering.h"
 
 #include <gtk/gtk.h>
 
@@ -108,6 +109,7 @@ int VirtualKeyOf(GtkWidget* widget, const GdkEventKey* event)
 std::unique_ptr<GtkPresenter> GtkPresenter::Create()
 {
     PrepareXlibThreads();
+    PreferSoftwareRendering();
     if (!gtk_init_check(nullptr, nullptr))
         return nullptr;
     return std::unique_ptr<GtkPresenter>(new GtkPresenter());
