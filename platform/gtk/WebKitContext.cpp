@@ -30,6 +30,23 @@ WebKitWebContext* MakeContext()
     return context;
 }
 
+// The view every launcher view is related to, so that all of them share its
+// web process: never shown, kept for the whole process (whichever windows
+// come and go), and loaded with a blank page at once so that the process
+// starts when the engine is installed, ahead of the first window.
+WebKitWebView* Anchor()
+{
+    static WebKitWebView* const anchor = [] {
+        auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(), nullptr));
+        g_object_ref_sink(view);
+        webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+        webkit_web_view_load_uri(view, "about:blank");
+        return view;
+    }();
+    return anchor;
+}
+
 }  // namespace
 
 WebKitWebContext* SharedWebContext()
@@ -39,10 +56,15 @@ WebKitWebContext* SharedWebContext()
     return context;
 }
 
+void PrewarmWebProcess()
+{
+    (void)Anchor();
+}
+
 WebKitWebView* NewWebView(WebKitUserContentManager* content)
 {
-    auto* view = WEBKIT_WEB_VIEW(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(), "user-content-manager", content, nullptr));
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, "related-view",
+                                              Anchor(), nullptr));
     g_object_ref_sink(view);
     return view;
 }

@@ -11,7 +11,12 @@
 // in the network process's memory and ends with it.
 //
 // How views share web processes is decided here too, in NewWebView, for all
-// views at once.
+// views at once: they all share one. Each new view is related to a hidden
+// view made once, as every browser control of the launcher once ran inside
+// the launcher's own process. One process holds the pages of all windows
+// for the memory of one, and a window opens without starting a process of
+// its own. The price: a crash of that process takes every view down at once,
+// and each view then comes back on its own (WebKitCrashRecovery.h).
 #pragma once
 
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
@@ -24,8 +29,12 @@ namespace web {
 // (the web processes and the network process end with it).
 [[nodiscard]] WebKitWebContext* SharedWebContext();
 
-// A new view in the shared context with `content` as its user content
-// manager; the caller owns the one (sunk) reference.
+// Starts the shared web process now (it is otherwise started by the first
+// view's first load), so that its launch overlaps the UI's own start-up.
+void PrewarmWebProcess();
+
+// A new view in the shared context and web process with `content` as its
+// user content manager; the caller owns the one (sunk) reference.
 [[nodiscard]] WebKitWebView* NewWebView(WebKitUserContentManager* content);
 
 }  // namespace web

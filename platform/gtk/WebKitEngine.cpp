@@ -366,6 +366,7 @@ gboolean WebKitEngine::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data)
 
 EngineFactory MakeWebKitEngineFactory(display::GtkPresenter& presenter, ViewSiteFactory makeSite)
 {
+    PrewarmWebProcess();
     return [&presenter, makeSite = std::move(makeSite)](HWND view, EngineHost& host) {
         return WebKitEngine::Create(presenter, makeSite, view, host);
     };
