@@ -30,7 +30,11 @@
 // every 10 (the launcher process's own anonymous memory, first cycle against
 // last).
 //
+// --compare PATH (peers mode) runs another build of the launcher as one more
+// client, e.g. to measure a change both ways in one run.
+//
 // Usage: bench_desktop_startup [--mode road|peers|growth] [--runs N] [--settle-ms MS] [--keep DIR]
+//                              [--compare PATH]
 // Every wait has a deadline and the number of runs is capped, so a run that
 // goes wrong ends with a message instead of hanging. Each client is stopped
 // after its run, with what it started; Xvfb and the server when the driver
@@ -104,6 +108,7 @@ struct Options {
     int runs = 10;
     int settleMs = 1000;
     std::string keepDir;
+    std::string compare;  // another build of the launcher, run as one more client
 };
 
 std::optional<Options> ParseOptions(int argc, char** argv)
@@ -120,6 +125,8 @@ std::optional<Options> ParseOptions(int argc, char** argv)
             options.settleMs = std::atoi(value.c_str());
         else if (arg == "--keep")
             options.keepDir = value;
+        else if (arg == "--compare")
+            options.compare = value;
         else if (arg == "--mode" && value == "road")
             options.mode = Mode::Road;
         else if (arg == "--mode" && value == "peers")
@@ -435,11 +442,11 @@ std::vector<std::string> FreshHome(const Desk& desk, const std::string& runDir)
             "XDG_DATA_HOME=" + home + "/data", "XDG_CONFIG_HOME=" + home + "/config", "NO_AT_BRIDGE=1"};
 }
 
-pid_t StartLauncher(const Desk& desk, const std::string& runDir)
+pid_t StartLauncher(const Desk& desk, const std::string& runDir, const std::string& path = VARNEK_LAUNCHER_PATH)
 {
     std::vector<std::string> env = FreshHome(desk, runDir);
     env.push_back("VARNEK_WEB_HOST=127.0.0.1:" + std::to_string(desk.Port()));
-    return Spawn({VARNEK_LAUNCHER_PATH}, env, runDir + "/client.out");
+    return Spawn({path}, env, runDir + "/client.out");
 }
 
 // One step after another, each with its deadline; the first that fails
@@ -609,7 +616,7 @@ int Road(Desk& desk, const std::string& workDir, const Options& options)
 struct Client {
     std::string name;
     bool launcher = false;
-    std::vector<std::string> argv;  // for a peer: the command, with the start page's address
+    std::vector<std::string> argv;  // the command: a launcher's path alone, a peer's with the start page's address
     std::vector<std::string> env;
 };
 
@@ -632,10 +639,12 @@ std::optional<std::string> FindChromium()
     return std::nullopt;
 }
 
-std::vector<Client> Clients(const Desk& desk)
+std::vector<Client> Clients(const Desk& desk, const Options& options)
 {
     const std::string url = desk.Url(kStartPage);
-    std::vector<Client> clients{{"launcher", true, {}, {}}};
+    std::vector<Client> clients{{"launcher", true, {VARNEK_LAUNCHER_PATH}, {}}};
+    if (!options.compare.empty())
+        clients.push_back({"launcher (compare)", true, {options.compare}, {}});
     if (const auto mini = FindMiniBrowser()) {
         clients.push_back({"MiniBrowser-sw", false, {*mini, url}, {"WEBKIT_DISABLE_COMPOSITING_MODE=1"}});
         clients.push_back({"MiniBrowser", false, {*mini, url}, {}});
@@ -673,7 +682,7 @@ std::optional<std::string> RunClient(Desk& desk, const Client& client, const std
     const auto start = Clock::now();
     pid_t pid = -1;
     if (client.launcher) {
-        pid = StartLauncher(desk, runDir);
+        pid = StartLauncher(desk, runDir, client.argv.front());
     } else {
         std::vector<std::string> argv = client.argv;
         if (argv.front().find("chromium") != std::string::npos)
@@ -703,9 +712,9 @@ std::optional<std::string> RunClient(Desk& desk, const Client& client, const std
 
 int Peers(Desk& desk, const std::string& workDir, const Options& options)
 {
-    const std::vector<Client> clients = Clients(desk);
+    const std::vector<Client> clients = Clients(desk, options);
     std::map<std::string, std::vector<PeerResult>> results;
-    std::printf("%4s %-16s %8s %8s %9s %9s %5s\n", "run", "client", "mapped", "request", "Pss MiB", "anon MiB",
+    std::printf("%4s %-20s %8s %8s %9s %9s %5s\n", "run", "client", "mapped", "request", "Pss MiB", "anon MiB",
                 "procs");
     for (int run = 1; run <= options.runs; ++run) {
         // Each round starts with the next client, so none always runs
@@ -722,7 +731,7 @@ int Peers(Desk& desk, const std::string& workDir, const Options& options)
                              error->c_str(), runDir.c_str());
                 return 1;
             }
-            std::printf("%4d %-16s %8.1f %8.1f %9.1f %9.1f %5d\n", run, client.name.c_str(), r.mappedMs, r.requestMs,
+            std::printf("%4d %-20s %8.1f %8.1f %9.1f %9.1f %5d\n", run, client.name.c_str(), r.mappedMs, r.requestMs,
                         MiB(r.memory.tree.pssKb), MiB(r.memory.tree.anonKb), r.memory.processes);
             std::fflush(stdout);
             results[client.name].push_back(r);
@@ -878,7 +887,8 @@ int main(int argc, char** argv)
     const auto options = ParseOptions(argc, argv);
     if (!options) {
         std::fprintf(stderr,
-                     "usage: %s [--mode road|peers|growth] [--runs N (1..%d)] [--settle-ms MS (0..10000)] [--keep DIR]\n",
+                     "usage: %s [--mode road|peers|growth] [--runs N (1..%d)] [--settle-ms MS (0..10000)] [--keep DIR]"
+                     " [--compare PATH]\n",
                      argv[0], kMaxRuns);
         return 2;
     }
