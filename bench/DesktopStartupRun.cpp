@@ -22,7 +22,9 @@
 // exec to the first window mapped, exec to the start page request, and the
 // memory of its process tree with the start page; then the ratios of the
 // launcher's medians to each peer's. A peer that is not installed is
-// skipped with a note (tools/install-bench-deps.sh installs them).
+// skipped with a note (tools/install-bench-deps.sh installs them). The
+// floor is an empty GTK window with one web view painting in software
+// (bench_webview_floor): what GTK and WebKitGTK alone need here.
 //
 // --mode growth: the launcher's memory over a long session: one game window
 // open, then after 20 F5 reloads of it (the whole tree's Pss); then 50
@@ -31,10 +33,11 @@
 // last).
 //
 // --compare PATH (peers mode) runs another build of the launcher as one more
-// client, e.g. to measure a change both ways in one run.
+// client, e.g. to measure a change both ways in one run; --launcher PATH
+// measures another build instead of this one.
 //
 // Usage: bench_desktop_startup [--mode road|peers|growth] [--runs N] [--settle-ms MS] [--keep DIR]
-//                              [--compare PATH]
+//                              [--compare PATH] [--launcher PATH]
 // Every wait has a deadline and the number of runs is capped, so a run that
 // goes wrong ends with a message instead of hanging. Each client is stopped
 // after its run, with what it started; Xvfb and the server when the driver
@@ -109,6 +112,7 @@ struct Options {
     int settleMs = 1000;
     std::string keepDir;
     std::string compare;  // another build of the launcher, run as one more client
+    std::string launcher = VARNEK_LAUNCHER_PATH;
 };
 
 std::optional<Options> ParseOptions(int argc, char** argv)
@@ -127,6 +131,8 @@ std::optional<Options> ParseOptions(int argc, char** argv)
             options.keepDir = value;
         else if (arg == "--compare")
             options.compare = value;
+        else if (arg == "--launcher")
+            options.launcher = value;
         else if (arg == "--mode" && value == "road")
             options.mode = Mode::Road;
         else if (arg == "--mode" && value == "peers")
@@ -329,7 +335,8 @@ public:
     }
 
     // The first window mapped since `since` matching `pick`, waiting for it.
-    std::optional<Mapped> WaitForMapped(Clock::time_point since, const std::function<bool(const Mapped&)>& pick)
+    std::optional<Mapped> WaitForMapped(Clock::time_point since, const std::function<bool(const Mapped&)>& pick,
+                                        Clock::duration deadline = kStepDeadline)
     {
         std::optional<Mapped> found;
         WaitFor([&] {
@@ -341,7 +348,7 @@ public:
                 }
             }
             return false;
-        });
+        }, deadline);
         return found;
     }
 
@@ -442,7 +449,7 @@ std::vector<std::string> FreshHome(const Desk& desk, const std::string& runDir)
             "XDG_DATA_HOME=" + home + "/data", "XDG_CONFIG_HOME=" + home + "/config", "NO_AT_BRIDGE=1"};
 }
 
-pid_t StartLauncher(const Desk& desk, const std::string& runDir, const std::string& path = VARNEK_LAUNCHER_PATH)
+pid_t StartLauncher(const Desk& desk, const std::string& runDir, const std::string& path)
 {
     std::vector<std::string> env = FreshHome(desk, runDir);
     env.push_back("VARNEK_WEB_HOST=127.0.0.1:" + std::to_string(desk.Port()));
@@ -502,14 +509,15 @@ struct RoadResult {
     TreeMemory roadMemory;
 };
 
-std::optional<std::string> RunRoad(Desk& desk, const std::string& runDir, int settleMs, RoadResult& result)
+std::optional<std::string> RunRoad(Desk& desk, const std::string& runDir, const Options& options, RoadResult& result)
 {
+    const int settleMs = options.settleMs;
     MapWatch watch(desk.DisplayName());
     if (!watch.Open())
         return "cannot open the virtual display";
     const std::size_t logStart = desk.LogSize();
     const auto start = Clock::now();
-    const pid_t launcher = StartLauncher(desk, runDir);
+    const pid_t launcher = StartLauncher(desk, runDir, options.launcher);
     if (launcher <= 0)
         return "the launcher could not be started";
 
@@ -564,7 +572,7 @@ int Road(Desk& desk, const std::string& workDir, const Options& options)
     for (int run = 1; run <= options.runs; ++run) {
         const std::string runDir = workDir + "/run-" + std::to_string(run);
         RoadResult r;
-        if (const auto error = RunRoad(desk, runDir, options.settleMs, r)) {
+        if (const auto error = RunRoad(desk, runDir, options, r)) {
             std::fprintf(stderr, "run %d: %s (launcher output in %s/client.out)\n", run, error->c_str(),
                          runDir.c_str());
             return 1;
@@ -642,9 +650,10 @@ std::optional<std::string> FindChromium()
 std::vector<Client> Clients(const Desk& desk, const Options& options)
 {
     const std::string url = desk.Url(kStartPage);
-    std::vector<Client> clients{{"launcher", true, {VARNEK_LAUNCHER_PATH}, {}}};
+    std::vector<Client> clients{{"launcher", true, {options.launcher}, {}}};
     if (!options.compare.empty())
         clients.push_back({"launcher (compare)", true, {options.compare}, {}});
+    clients.push_back({"floor", false, {VARNEK_FLOOR_PATH, url}, {}});
     if (const auto mini = FindMiniBrowser()) {
         clients.push_back({"MiniBrowser-sw", false, {*mini, url}, {"WEBKIT_DISABLE_COMPOSITING_MODE=1"}});
         clients.push_back({"MiniBrowser", false, {*mini, url}, {}});
@@ -785,7 +794,7 @@ int Growth(Desk& desk, const std::string& workDir, const Options& options)
     const std::string runDir = workDir + "/growth";
     const std::size_t logStart = desk.LogSize();
     const auto start = Clock::now();
-    const pid_t launcher = StartLauncher(desk, runDir);
+    const pid_t launcher = StartLauncher(desk, runDir, options.launcher);
     if (launcher <= 0) {
         std::fprintf(stderr, "the launcher could not be started\n");
         return 1;
@@ -810,10 +819,15 @@ int Growth(Desk& desk, const std::string& workDir, const Options& options)
         steps.Do("the server-list page laid out", [&] { return count("/site.css") >= 2 + pages; });
         Pause(options.settleMs);
     };
+    // A click that lands while the list page is still taking input is
+    // repeated.
     auto openGame = [&] {
         const int bodies = count(kGameBody);
-        const auto clicked = watch.Click(list->x + kFirstServerX, list->y + kFirstServerY);
-        game = watch.WaitForMapped(clicked, IsGame);
+        game.reset();
+        for (int attempt = 0; attempt < 3 && !game; ++attempt) {
+            const auto clicked = watch.Click(list->x + kFirstServerX, list->y + kFirstServerY);
+            game = watch.WaitForMapped(clicked, IsGame, std::chrono::seconds(8));
+        }
         if (!game)
             steps.Fail("the game window was not mapped");
         steps.Do("the game page's styled body", more(kGameBody, bodies));
@@ -831,15 +845,22 @@ int Growth(Desk& desk, const std::string& workDir, const Options& options)
     const TreeMemory oneGame = MeasureTree(launcher);
 
     // F5 reopens the game in a fresh window on the same address.
+    // A key pressed while the page is still taking focus can be lost, so
+    // F5 is pressed again when no fresh window came.
     for (int i = 0; i < kReloads && steps.Ok(); ++i) {
         const int bodies = count(kGameBody);
         const auto pressed = Clock::now();
-        watch.Click(game->x + game->width / 2, game->y + game->height / 2);
-        watch.Key(XK_F5);
-        game = watch.WaitForMapped(pressed, IsGame);
+        std::optional<MapWatch::Mapped> fresh;
+        for (int attempt = 0; attempt < 3 && !fresh; ++attempt) {
+            watch.Click(game->x + game->width / 2, game->y + game->height / 2);
+            watch.Key(XK_F5);
+            fresh = watch.WaitForMapped(pressed, IsGame, std::chrono::seconds(8));
+        }
+        game = fresh;
         if (!game)
             steps.Fail("the reloaded game window was not mapped");
         steps.Do("the reloaded game's styled body", more(kGameBody, bodies));
+        Pause(options.settleMs / 4);
     }
     Pause(options.settleMs);
     const TreeMemory reloaded = MeasureTree(launcher);
@@ -872,9 +893,14 @@ int Growth(Desk& desk, const std::string& workDir, const Options& options)
     std::printf("%-52s %10.1f %10.1f %8.3f\n", "Pss of the tree, one game window -> 20 F5 reloads (MiB)",
                 MiB(oneGame.tree.pssKb), MiB(reloaded.tree.pssKb),
                 oneGame.tree.pssKb ? double(reloaded.tree.pssKb) / oneGame.tree.pssKb : 0.0);
+    std::printf("%-52s %10.1f %10.1f %8.3f\n", "  of which the launcher process (MiB)", MiB(oneGame.root.pssKb),
+                MiB(reloaded.root.pssKb), oneGame.root.pssKb ? double(reloaded.root.pssKb) / oneGame.root.pssKb : 0.0);
     std::printf("%-52s %10d %10d\n", "processes, one game window -> 20 F5 reloads", oneGame.processes,
                 reloaded.processes);
-    std::printf("%-52s %10.1f %10.1f %8.3f\n", "launcher anonymous Pss, cycle 1 -> cycle 50 (MiB)",
+    std::printf("launcher anonymous Pss (MiB) by cycle:");
+    for (std::size_t i = 0; i < cycles.size(); ++i)
+        std::printf("%s%.1f", i % 10 ? " " : "\n  ", MiB(cycles[i].anonKb));
+    std::printf("\n%-52s %10.1f %10.1f %8.3f\n", "launcher anonymous Pss, cycle 1 -> cycle 50 (MiB)",
                 MiB(cycles.front().anonKb), MiB(cycles.back().anonKb),
                 cycles.front().anonKb ? double(cycles.back().anonKb) / cycles.front().anonKb : 0.0);
     return 0;
@@ -888,7 +914,7 @@ int main(int argc, char** argv)
     if (!options) {
         std::fprintf(stderr,
                      "usage: %s [--mode road|peers|growth] [--runs N (1..%d)] [--settle-ms MS (0..10000)] [--keep DIR]"
-                     " [--compare PATH]\n",
+                     " [--compare PATH] [--launcher PATH]\n",
                      argv[0], kMaxRuns);
         return 2;
     }
