@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,56 @@ TEST(SkinRegion, RowRunsInOrderInOneBatch)
 
         ExpectOnlyTheResultMade(before);
         EXPECT_EQ(GetObjectType(bitmap), static_cast<DWORD>(OBJ_BITMAP)) << "the picture stays the caller's";
+        DeleteObject(region);
+        DeleteObject(bitmap);
+    }
+}
+
+// Rows of random runs, long and short, so runs start and end on both sides
+// of the scanner's blocks of pixels and at the rows' ends; the runs must be
+// those a pixel-by-pixel scan finds; near-white pixels are opaque.
+TEST(SkinRegion, RandomRunsAreThoseOfAPixelByPixelScan)
+{
+    const unsigned seed = 2014;
+    std::mt19937 rng(seed);
+    for (int round = 0; round < 40; ++round) {
+        const int width = 1 + static_cast<int>(rng() % 300);
+        const int height = 1 + static_cast<int>(rng() % 4);
+        SCOPED_TRACE(testing::Message() << "round " << round << ", " << width << " x " << height << ", seed " << seed);
+        Picture picture;
+        for (int y = 0; y < height; ++y) {
+            std::vector<COLORREF>& row = picture.rows.emplace_back();
+            bool white = rng() % 2;
+            while (static_cast<int>(row.size()) < width) {
+                const int run = 1 + static_cast<int>(rng() % (rng() % 4 ? 8 : 90));
+                for (int i = 0; i < run && static_cast<int>(row.size()) < width; ++i)
+                    row.push_back(white ? kWhite : (rng() % 5 ? kInk : RGB(255, 254, 255)));
+                white = !white;
+            }
+        }
+        std::vector<RECT> expected;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width;) {
+                const int x0 = x;
+                while (x < width && picture.Opaque(x, y))
+                    ++x;
+                if (x > x0)
+                    expected.push_back(RECT{x0, y, x, y + 1});
+                ++x;
+            }
+        }
+        HBITMAP bitmap = picture.Create();
+        ASSERT_NE(bitmap, nullptr);
+        BatchSpy spy;
+        HRGN region = skintest::BuildObserved(bitmap, spy);
+        ASSERT_NE(region, nullptr);
+        std::vector<RECT> found;
+        for (const Batch& batch : spy.batches)
+            found.insert(found.end(), batch.rects.begin(), batch.rects.end());
+        ASSERT_EQ(found.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_TRUE(SameRect(found[i], expected[i])) << i << ": " << Show(found[i]) << " for " << Show(expected[i]);
+        ExpectCoversExactlyTheOpaquePixels(region, picture);
         DeleteObject(region);
         DeleteObject(bitmap);
     }
