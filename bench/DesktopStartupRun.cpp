@@ -391,6 +391,21 @@ public:
         return StartDemoServer(VARNEK_DEMO_SERVER_PATH, m_workDir, m_server, m_port, {"--arrivals", ArrivalsPath()});
     }
 
+    // The machine is shared: when the virtual display went away under a
+    // run (its server gone), a fresh one takes its place.
+    bool DisplayAlive() const
+    {
+        Display* display = XOpenDisplay(m_displayName.c_str());
+        if (display)
+            XCloseDisplay(display);
+        return display != nullptr;
+    }
+    std::optional<std::string> RestartXvfb()
+    {
+        Stop(m_xvfb);
+        return StartXvfb(m_workDir, m_xvfb, m_displayName);
+    }
+
     const std::string& DisplayName() const { return m_displayName; }
     int Port() const { return m_port; }
     std::string Url(const std::string& target) const { return "http://127.0.0.1:" + std::to_string(m_port) + target; }
@@ -735,7 +750,18 @@ int Peers(Desk& desk, const std::string& workDir, const Options& options)
             const std::string runDir = workDir + "/run-" + std::to_string(run) + "-" + slug;
             std::filesystem::create_directories(runDir);
             PeerResult r;
-            if (const auto error = RunClient(desk, client, runDir, options.settleMs, r)) {
+            auto error = RunClient(desk, client, runDir, options.settleMs, r);
+            if (error && !desk.DisplayAlive()) {
+                std::printf("note: the virtual display went away; run %d of %s again on a new one\n", run,
+                            client.name.c_str());
+                if (const auto restart = desk.RestartXvfb()) {
+                    std::fprintf(stderr, "%s\n", restart->c_str());
+                    return 1;
+                }
+                r = PeerResult{};
+                error = RunClient(desk, client, runDir + "-again", options.settleMs, r);
+            }
+            if (error) {
                 std::fprintf(stderr, "run %d, %s: %s (its output in %s/client.out)\n", run, client.name.c_str(),
                              error->c_str(), runDir.c_str());
                 return 1;
