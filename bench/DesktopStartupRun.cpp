@@ -391,15 +391,17 @@ public:
         return StartDemoServer(VARNEK_DEMO_SERVER_PATH, m_workDir, m_server, m_port, {"--arrivals", ArrivalsPath()});
     }
 
-    // The machine is shared: when the virtual display's server went away
-    // under a run, a fresh one takes its place. Its display number may
-    // already serve someone else's server by then, so it is the process
-    // that is asked, not the display.
+    // The machine is shared: when the virtual display went away under a
+    // run (its server ended, or its socket taken over by another server
+    // started on the same number), a fresh one takes its place.
     bool DisplayAlive()
     {
         if (m_xvfb > 0 && waitpid(m_xvfb, nullptr, WNOHANG) == m_xvfb)
             m_xvfb = -1;
-        return m_xvfb > 0;
+        Display* display = m_xvfb > 0 ? XOpenDisplay(m_displayName.c_str()) : nullptr;
+        if (display)
+            XCloseDisplay(display);
+        return display != nullptr;
     }
     std::optional<std::string> RestartXvfb()
     {
