@@ -264,8 +264,15 @@ void StopTree(pid_t root)
 // moment the server has it.
 class MapWatch {
 public:
-    explicit MapWatch(const std::string& display) : m_display(XOpenDisplay(display.c_str()))
+    // A busy server may refuse a connection for a moment, so the opening is
+    // tried for a few seconds.
+    explicit MapWatch(const std::string& display)
     {
+        for (int attempt = 0; attempt < 25 && !m_display; ++attempt) {
+            m_display = XOpenDisplay(display.c_str());
+            if (!m_display)
+                Pause(200);
+        }
         if (m_display)
             XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
     }
@@ -363,7 +370,7 @@ private:
         return match;
     }
 
-    Display* m_display;
+    Display* m_display = nullptr;
     std::vector<Mapped> m_mapped;
 };
 
