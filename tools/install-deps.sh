@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   llvm                       # llvm-rc, the resource compiler
+  clang libclang-rt-dev      # the fuzzing tree: clang with libFuzzer and the sanitizer runtimes
   libgtest-dev libgmock-dev libbenchmark-dev
   libpixman-1-dev            # the region benchmark's yardstick
   libcairo2-dev libpango1.0-dev
