@@ -46,6 +46,9 @@ bool HasLaunchKeys(std::u16string_view address)
 struct Launcher {
     Launcher()
     {
+        // A small screen: game windows size themselves to it, and every one
+        // that opens is filled and painted, which the decisions do not need.
+        world.SetScreen(400, 300, RECT{0, 0, 400, 260});
         AfxEnableControlContainer();
         main = std::make_unique<CVARNEKDlg>();
         FUZZ_CHECK(main->Create(IDD_LAUNCHER, nullptr));
