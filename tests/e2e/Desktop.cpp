@@ -137,14 +137,14 @@ bool Desktop::StartLauncher(const std::vector<std::string>& extraEnv)
 bool Desktop::StartLauncher(const std::string& executable, const std::string& hostName,
                             const std::vector<std::string>& extraEnv)
 {
-    // The web engine keeps its cache and cookies under the work folder.
+    // The web engine keeps its cache and cookies under the work folder. The
+    // launcher runs as a user's would, GTK's accessibility bridge included.
     const std::string home = Home();
     mkdir(home.c_str(), 0755);
     m_launcherStatus.reset();
     std::vector<std::string> env{"DISPLAY=" + m_display, "VARNEK_WEB_HOST=" + hostName + ":" + std::to_string(m_port),
                                  "HOME=" + home, "XDG_CACHE_HOME=" + home + "/cache",
-                                 "XDG_DATA_HOME=" + home + "/data", "XDG_CONFIG_HOME=" + home + "/config",
-                                 "NO_AT_BRIDGE=1"};
+                                 "XDG_DATA_HOME=" + home + "/data", "XDG_CONFIG_HOME=" + home + "/config"};
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     m_launcher = Spawn({executable}, env, m_workDir + "/launcher.out");
     if (m_launcher <= 0)
