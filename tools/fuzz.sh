@@ -7,7 +7,8 @@
 #   tools/fuzz.sh all 20s
 #
 # Configures and builds the fuzzing tree (build-fuzz/, clang, VARNEK_FUZZ=ON)
-# first unless --no-build is given; -B picks another tree. New inputs go to
+# first unless --no-build is given; --build-only stops there; -B picks
+# another tree. New inputs go to
 # <tree>/fuzz-work/<target>/corpus, started from the committed seeds in
 # tests/fuzz/corpus/<target>; a crash, leak, timeout or out-of-memory input
 # is written to <tree>/fuzz-work/<target>/ and the run fails: add the input
@@ -18,17 +19,30 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 tree=$top/build-fuzz
 build=1
+run=1
 while [ $# -gt 0 ]; do
   case $1 in
     --no-build) build=0; shift ;;
+    --build-only) run=0; shift ;;
     -B) tree=$(cd "$2" 2>/dev/null && pwd || echo "$2"); shift 2 ;;
     *) break ;;
   esac
 done
-if [ $# -ne 2 ]; then
+if [ $run -eq 1 ] && [ $# -ne 2 ]; then
   echo "usage: tools/fuzz.sh [--no-build] [-B tree] <target|all> <seconds>s|<runs>[k|M]" >&2
+  echo "       tools/fuzz.sh --build-only [-B tree]" >&2
   exit 2
 fi
+
+if [ $build -eq 1 ]; then
+  "$top/tools/install-deps.sh"
+  # Assertions stay on (no NDEBUG), optimised enough to run fast.
+  cmake -S "$top" -B "$tree" -DVARNEK_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" \
+    >/dev/null
+  cmake --build "$tree" -j "$(nproc)" --target fuzz_targets
+fi
+[ $run -eq 1 ] || exit 0
 target=$1
 budget=$2
 case $budget in
@@ -37,14 +51,6 @@ case $budget in
   *M) limit=(-runs=$(( ${budget%M} * 1000000 ))) ;;
   *) limit=(-runs="$budget") ;;
 esac
-
-if [ $build -eq 1 ]; then
-  "$top/tools/install-deps.sh"
-  cmake -S "$top" -B "$tree" -DVARNEK_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" \
-    >/dev/null
-  cmake --build "$tree" -j "$(nproc)" --target fuzz_targets
-fi
 
 # Larger inputs where the format needs room: multi-batch skin regions,
 # whole resource files.
