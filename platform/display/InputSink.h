@@ -44,14 +44,24 @@ public:
     // `target` is not a window.
     [[nodiscard]] virtual ForeignInput FilterForeignInput(WindowId target, const InputEvent& event) = 0;
 
-    // What the user did through a window manager.
+    // What the user did through the desktop: what a window manager or
+    // compositor did on its own to a shown top-level window, and what it
+    // made of a request (refused, placed, constrained), reported once the
+    // presenter has told it from the echoes of the window system's own
+    // requests. Each arrives as the user's own action would (WM_MOVING or
+    // WM_SIZING inside WM_ENTERSIZEMOVE/WM_EXITSIZEMOVE, then
+    // WM_WINDOWPOSCHANGING/CHANGED; WM_SYSCOMMAND SC_MINIMIZE, SC_MAXIMIZE,
+    // SC_RESTORE), so the window's handlers may change or refuse it; the
+    // window system's resulting state goes back to the presenter as usual
+    // and the presenter asks the desktop for it where it differs.
     virtual void UserMovedWindow(WindowId id, Point topLeft) = 0;
+    // A window without a sizing frame keeps its size (only the move
+    // stands); a maximized one takes the rectangle as its maximized place.
     virtual void UserResizedWindow(WindowId id, const Rect& screenRect) = 0;
     virtual void UserMinimizedWindow(WindowId id) = 0;
-    // The window manager maximized the window on its own (a key or a snap
-    // of its own); the presenter has undone that, and the window system
-    // maximizes the window itself if the window can be maximized.
+    // Maximized only if the window has a maximize box.
     virtual void UserMaximizedWindow(WindowId id) = 0;
+    // From minimized or maximized.
     virtual void UserRestoredWindow(WindowId id) = 0;
     virtual void UserClosedWindow(WindowId id) = 0;        // posts WM_SYSCOMMAND SC_CLOSE
     virtual void UserActivatedWindow(WindowId id) = 0;

@@ -1,5 +1,6 @@
 #include "platform/gtk/GtkPresenter.h"
 
+#include "platform/display/RequestEchoes.h"
 #include "platform/gtk/GtkKeyMap.h"
 #include "platform/gtk/GtkText.h"
 #include "platform/gtk/GtkX11.h"
@@ -11,6 +12,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace display {
 
@@ -22,6 +24,7 @@ struct GtkPresenter::TopLevel {
     GtkWidget* canvas = nullptr;
     Rect rect{};
     ShowState state = ShowState::Hidden;
+    bool taskbar = false;
     PixelView pixels{};
     cairo_surface_t* image = nullptr; // over `pixels`, never owning them
     // A pending idle source that hands `rect` to GTK, 0 for none.
@@ -30,6 +33,26 @@ struct GtkPresenter::TopLevel {
     guint hideSource = 0;
     // Presented to the window manager as full screen: see PresentFullScreen.
     bool fullScreen = false;
+
+    // What was asked of the desktop and not yet seen on the screen, so that
+    // its reports can be told from what it does on its own.
+    RequestEchoes<Rect> geometryRequests;
+    RequestEchoes<bool> iconifyRequests;
+    RequestEchoes<bool> maximizeRequests;
+    // The desktop's last word on the window.
+    std::optional<Rect> screenRect;
+    bool iconified = false;
+    bool maximized = false;
+    // What the desktop did on its own since the last report to the sink;
+    // reported together once the events at hand are in, so that a
+    // maximize's new size is not taken for a resize of a normal window.
+    std::optional<Rect> desktopRect;
+    std::optional<bool> desktopIconified;
+    std::optional<bool> desktopMaximized;
+    // Full screen began or ended since the last report: the rectangle that
+    // came with it is the state's too.
+    bool fullScreenChanged = false;
+    guint reportSource = 0;
 };
 
 struct GtkPresenter::ForeignView {
@@ -62,6 +85,17 @@ struct GtkPresenter::Signals {
     static gboolean OnMap(GtkWidget* widget, GdkEvent* event, gpointer data);
     static gboolean OnChildPosition(GtkOverlay* overlay, GtkWidget* child, GdkRectangle* allocation, gpointer data);
     static gboolean OnForeignButton(GtkWidget* widget, GdkEventButton* event, gpointer data);
+
+    // Where the pointer of an event is for the window system: its own
+    // origin of the window under the pointer plus the offset inside it, so
+    // that hit testing holds wherever the desktop put the window.
+    static Point PointerPosition(const TopLevel& window, GdkWindow* eventWindow, double x, double y);
+    // The desktop's own doing, gathered by the event handlers.
+    static void QueueReport(TopLevel& window);
+    static void ReportDesktopActions(GtkPresenter& self, WindowId id);
+    // Asks the desktop again for what the window system holds where its
+    // answer left them apart.
+    static void Reconcile(TopLevel& window);
 };
 
 namespace {
@@ -69,6 +103,17 @@ namespace {
 Point ScreenPoint(double x, double y)
 {
     return {static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
+}
+
+// A point of an event's own GDK window in the coordinates of the top-level
+// GDK window `top` that holds it.
+Point OffsetInside(GdkWindow* from, GdkWindow* top, double x, double y)
+{
+    while (from && from != top) {
+        gdk_window_coords_to_parent(from, x, y, &x, &y);
+        from = gdk_window_get_parent(from);
+    }
+    return ScreenPoint(x, y);
 }
 
 MouseButton ButtonOf(guint button)
@@ -222,6 +267,8 @@ void GtkPresenter::WindowDestroyed(WindowId id)
         g_source_remove(window->geometrySource);
     if (window->hideSource)
         g_source_remove(window->hideSource);
+    if (window->reportSource)
+        g_source_remove(window->reportSource);
     m_windows.erase(id);
 }
 
@@ -231,25 +278,36 @@ void GtkPresenter::WindowGeometry(WindowId id, const Rect& screenRect)
     if (!window)
         return;
     window->rect = screenRect;
+    QueueGeometry(*window);
+}
+
+void GtkPresenter::QueueGeometry(TopLevel& window)
+{
     // A window being minimized is first given its small iconic rectangle and
     // only then its new state; applied at once, a window manager would bring
     // the window back from the taskbar at that size. Handing the rectangle
     // over once the calls of this turn are done lets the state decide.
-    if (!window->geometrySource) {
-        window->geometrySource = g_idle_add_full(G_PRIORITY_HIGH_IDLE, +[](gpointer data) -> gboolean {
+    if (!window.geometrySource) {
+        window.geometrySource = g_idle_add_full(G_PRIORITY_HIGH_IDLE, +[](gpointer data) -> gboolean {
             auto* pending = static_cast<TopLevel*>(data);
             pending->geometrySource = 0;
             if (pending->state != ShowState::Minimized)
                 ApplyGeometry(*pending);
             return G_SOURCE_REMOVE;
-        }, window, nullptr);
+        }, &window, nullptr);
     }
 }
 
 void GtkPresenter::ApplyGeometry(TopLevel& window)
 {
-    gtk_window_move(GTK_WINDOW(window.window), window.rect.left, window.rect.top);
-    gtk_window_resize(GTK_WINDOW(window.window), std::max(1, window.rect.Width()), std::max(1, window.rect.Height()));
+    // Asking for what the screen already shows would leave a request that
+    // no report ever answers.
+    if (window.rect != window.screenRect || window.geometryRequests.Outstanding()) {
+        window.geometryRequests.Requested(window.rect);
+        gtk_window_move(GTK_WINDOW(window.window), window.rect.left, window.rect.top);
+        gtk_window_resize(GTK_WINDOW(window.window), std::max(1, window.rect.Width()),
+                          std::max(1, window.rect.Height()));
+    }
     PresentFullScreen(window);
 }
 
@@ -289,21 +347,55 @@ void GtkPresenter::FullScreenEnded(TopLevel& window, const GdkEventWindowState& 
     m_sink->ChooseSystemMenuItem(window.id, kRestoreCommand);
 }
 
+void GtkPresenter::RequestIconified(TopLevel& window, bool iconified)
+{
+    if (window.iconifyRequests.Newest().value_or(window.iconified) == iconified)
+        return;
+    window.iconifyRequests.Requested(iconified);
+    if (iconified)
+        gtk_window_iconify(GTK_WINDOW(window.window));
+    else
+        gtk_window_deiconify(GTK_WINDOW(window.window));
+}
+
+void GtkPresenter::RequestMaximized(TopLevel& window, bool maximized)
+{
+    if (window.maximizeRequests.Newest().value_or(window.maximized) == maximized)
+        return;
+    window.maximizeRequests.Requested(maximized);
+    if (maximized)
+        gtk_window_maximize(GTK_WINDOW(window.window));
+    else
+        gtk_window_unmaximize(GTK_WINDOW(window.window));
+}
+
+void GtkPresenter::ApplyTaskbar(TopLevel& window)
+{
+    // A window without a taskbar button of its own is still listed by the
+    // desktop while it is minimized: on a desktop that shows minimized
+    // windows only through its taskbar and window lists, that is the way
+    // back to it.
+    const bool listed = window.taskbar || window.state == ShowState::Minimized;
+    gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window.window), !listed);
+}
+
 void GtkPresenter::ApplyShowState(TopLevel& window)
 {
-    GtkWindow* gtkWindow = GTK_WINDOW(window.window);
+    ApplyTaskbar(window);
     switch (window.state) {
     case ShowState::Hidden:
         gtk_widget_hide(window.window);
         break;
     case ShowState::Normal:
     case ShowState::Maximized:
-        // A maximized window's rectangle comes from the window system like
-        // any other; the window manager is not asked to maximize it.
-        ApplyGeometry(window);
         // Deiconified before it is shown: a hidden window that was last
         // minimized would otherwise be mapped iconic again.
-        gtk_window_deiconify(gtkWindow);
+        RequestIconified(window, false);
+        // The window manager hears of a maximize so that its own un-maximize
+        // and toggle work; the rectangle still comes from the window system.
+        if (WindowManagerRunning())
+            RequestMaximized(window, window.state == ShowState::Maximized);
+        ApplyGeometry(window);
         gtk_widget_show(window.window);
         break;
     case ShowState::Minimized:
@@ -314,7 +406,7 @@ void GtkPresenter::ApplyShowState(TopLevel& window)
             // straight onto the taskbar; the other order maps it normal first
             // and the window manager never sees the iconify of a window it
             // does not yet manage.
-            gtk_window_iconify(gtkWindow);
+            RequestIconified(window, true);
             gtk_widget_show(window.window);
         } else {
             gtk_widget_hide(window.window);
@@ -413,8 +505,10 @@ void GtkPresenter::WindowIcon(WindowId id, const std::optional<IconPixels>& icon
 
 void GtkPresenter::WindowTaskbar(WindowId id, bool hasButton)
 {
-    if (TopLevel* window = Find(id))
-        gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window->window), !hasButton);
+    if (TopLevel* window = Find(id)) {
+        window->taskbar = hasButton;
+        ApplyTaskbar(*window);
+    }
 }
 
 void GtkPresenter::WindowRegion(WindowId id, const std::optional<std::vector<Rect>>& rects)
@@ -490,7 +584,10 @@ MoveHandling GtkPresenter::BeginInteractiveMove(WindowId id, int edge, Point cur
     if (!window || edge != 0 || !WindowManagerRunning() || !gtk_widget_get_mapped(window->window))
         return MoveHandling::ByWindowSystem;
     m_presenterMove = id;
-    gtk_window_begin_move_drag(GTK_WINDOW(window->window), 1, cursor.x, cursor.y, GDK_CURRENT_TIME);
+    // The desktop's own pointer position starts its move; the window
+    // system's cursor is the same point in its own coordinates.
+    const Point start = m_pointerSeen ? m_rootPointer : cursor;
+    gtk_window_begin_move_drag(GTK_WINDOW(window->window), 1, start.x, start.y, GDK_CURRENT_TIME);
     return MoveHandling::ByPresenter;
 }
 
@@ -582,6 +679,12 @@ void GtkPresenter::PlaceForeignViews()
     }
 }
 
+void GtkPresenter::SeePointer(double xRoot, double yRoot)
+{
+    m_rootPointer = ScreenPoint(xRoot, yRoot);
+    m_pointerSeen = true;
+}
+
 gboolean GtkPresenter::Signals::OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
 {
     auto* window = static_cast<TopLevel*>(data);
@@ -593,10 +696,17 @@ gboolean GtkPresenter::Signals::OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
     return FALSE;
 }
 
+Point GtkPresenter::Signals::PointerPosition(const TopLevel& window, GdkWindow* eventWindow, double x, double y)
+{
+    const Point offset = OffsetInside(eventWindow, gtk_widget_get_window(window.window), x, y);
+    return {window.rect.left + offset.x, window.rect.top + offset.y};
+}
+
 gboolean GtkPresenter::Signals::OnButton(GtkWidget*, GdkEventButton* event, gpointer data)
 {
     auto* window = static_cast<TopLevel*>(data);
     GtkPresenter* self = window->presenter;
+    self->SeePointer(event->x_root, event->y_root);
     if (event->type == GDK_BUTTON_RELEASE && self->m_presenterMove)
         self->EndPresenterMove();
     // The window system times double clicks itself from the single presses.
@@ -607,7 +717,7 @@ gboolean GtkPresenter::Signals::OnButton(GtkWidget*, GdkEventButton* event, gpoi
         return TRUE;
     InputEvent input;
     input.kind = event->type == GDK_BUTTON_PRESS ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
-    input.screen = ScreenPoint(event->x_root, event->y_root);
+    input.screen = PointerPosition(*window, event->window, event->x, event->y);
     input.button = button;
     self->m_sink->Input(input);
     return TRUE;
@@ -617,6 +727,7 @@ gboolean GtkPresenter::Signals::OnMotion(GtkWidget*, GdkEventMotion* event, gpoi
 {
     auto* window = static_cast<TopLevel*>(data);
     GtkPresenter* self = window->presenter;
+    self->SeePointer(event->x_root, event->y_root);
     // A move the window manager ran is over once the pointer is seen again
     // with the button up.
     if (self->m_presenterMove && !(event->state & GDK_BUTTON1_MASK))
@@ -625,7 +736,7 @@ gboolean GtkPresenter::Signals::OnMotion(GtkWidget*, GdkEventMotion* event, gpoi
         return TRUE;
     InputEvent input;
     input.kind = InputEvent::Kind::MouseMove;
-    input.screen = ScreenPoint(event->x_root, event->y_root);
+    input.screen = PointerPosition(*window, event->window, event->x, event->y);
     self->m_sink->Input(input);
     return TRUE;
 }
@@ -660,49 +771,121 @@ gboolean GtkPresenter::Signals::OnWindowState(GtkWidget*, GdkEventWindowState* e
 {
     auto* window = static_cast<TopLevel*>(data);
     GtkPresenter* self = window->presenter;
-    if (!self->m_sink)
-        return FALSE;
     {
         const WindowId id = window->id;
         self->FullScreenEnded(*window, *event);
         if (self->Find(id) != window)
             return FALSE;
     }
-    // The window system never asks the window manager to maximize: a window
-    // it maximizes gets the work area as its rectangle. A maximized state is
-    // the manager's own doing, undone here and passed on as the user's wish.
-    if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) && (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED)) {
-        const WindowId id = window->id;
-        gtk_window_unmaximize(GTK_WINDOW(window->window));
-        self->m_sink->UserMaximizedWindow(id);
-        if (self->Find(id) != window)
-            return FALSE;
-    }
-    if (!(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED))
-        return FALSE;
+    if (event->changed_mask & GDK_WINDOW_STATE_FULLSCREEN)
+        window->fullScreenChanged = true;
     const bool iconified = event->new_window_state & GDK_WINDOW_STATE_ICONIFIED;
-    // States the window system asked for arrive here too; only changes it
-    // does not know of are the user's.
-    if (iconified && window->state != ShowState::Minimized)
-        self->m_sink->UserMinimizedWindow(window->id);
-    else if (!iconified && window->state == ShowState::Minimized)
-        self->m_sink->UserRestoredWindow(window->id);
+    const bool maximized = event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED;
+    // What the window system asked for comes back here too; only a change
+    // no request accounts for is the desktop's own.
+    if ((event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) && !window->iconifyRequests.Answer(iconified))
+        window->desktopIconified = iconified;
+    if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) && !window->maximizeRequests.Answer(maximized))
+        window->desktopMaximized = maximized;
+    window->iconified = iconified;
+    window->maximized = maximized;
+    QueueReport(*window);
     return FALSE;
 }
 
-gboolean GtkPresenter::Signals::OnConfigure(GtkWidget* widget, GdkEventConfigure*, gpointer data)
+gboolean GtkPresenter::Signals::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data)
 {
     auto* window = static_cast<TopLevel*>(data);
-    GtkPresenter* self = window->presenter;
-    // Only a move the window manager runs is the user's; every other
-    // configure is the echo of a position the window system set.
-    if (self->m_presenterMove != window->id || !self->m_sink)
-        return FALSE;
-    Point origin;
-    gdk_window_get_origin(gtk_widget_get_window(widget), &origin.x, &origin.y);
-    if (origin != Point{window->rect.left, window->rect.top})
-        self->m_sink->UserMovedWindow(window->id, origin);
+    Rect reported{event->x, event->y, event->x + event->width, event->y + event->height};
+    // A desktop that does not tell where its windows are leaves the
+    // position to the window system.
+    if (!ScreenPositionsKnown())
+        reported = {window->rect.left, window->rect.top, window->rect.left + event->width,
+                    window->rect.top + event->height};
+    window->screenRect = reported;
+    // An echo needs no report, but the window system may have moved on
+    // since that request: the report's reconciling asks again.
+    if (!window->geometryRequests.Answer(reported))
+        window->desktopRect = reported;
+    QueueReport(*window);
     return FALSE;
+}
+
+void GtkPresenter::Signals::QueueReport(TopLevel& window)
+{
+    if (window.reportSource)
+        return;
+    window.reportSource = g_idle_add_full(G_PRIORITY_HIGH_IDLE, +[](gpointer data) -> gboolean {
+        auto* pending = static_cast<TopLevel*>(data);
+        pending->reportSource = 0;
+        ReportDesktopActions(*pending->presenter, pending->id);
+        return G_SOURCE_REMOVE;
+    }, &window, nullptr);
+}
+
+void GtkPresenter::Signals::ReportDesktopActions(GtkPresenter& self, WindowId id)
+{
+    TopLevel* window = self.Find(id);
+    if (!window)
+        return;
+    const std::optional<bool> iconified = std::exchange(window->desktopIconified, std::nullopt);
+    const std::optional<bool> maximized = std::exchange(window->desktopMaximized, std::nullopt);
+    const std::optional<Rect> rect = std::exchange(window->desktopRect, std::nullopt);
+    const bool fullScreenChanged = std::exchange(window->fullScreenChanged, false);
+    // A hidden window is the window system's alone: nothing the desktop
+    // reports of it is the user's.
+    if (!self.m_sink || window->state == ShowState::Hidden) {
+        Reconcile(*window);
+        return;
+    }
+    // States first: the size that comes with a maximize or a restore is the
+    // state's, not a resize of its own.
+    if (iconified && *iconified && window->state != ShowState::Minimized)
+        self.m_sink->UserMinimizedWindow(id);
+    else if (iconified && !*iconified && window->state == ShowState::Minimized)
+        self.m_sink->UserRestoredWindow(id);
+    if (!(window = self.Find(id)))
+        return;
+    if (maximized && *maximized && window->state == ShowState::Normal)
+        self.m_sink->UserMaximizedWindow(id);
+    else if (maximized && !*maximized && window->state == ShowState::Maximized)
+        self.m_sink->UserRestoredWindow(id);
+    if (!(window = self.Find(id)))
+        return;
+    // The rectangle that came with a maximize or un-maximize is the
+    // state's: it is the maximized window's place if the window system
+    // maximized the window too, and nothing of the user's if it did not;
+    // so is the one that came with the start or end of full screen.
+    const bool stateRect =
+        fullScreenChanged || (maximized.has_value() && window->state != ShowState::Maximized);
+    if (rect && !stateRect && *rect != window->rect &&
+        (window->state == ShowState::Normal || window->state == ShowState::Maximized)) {
+        if (rect->Width() != window->rect.Width() || rect->Height() != window->rect.Height())
+            self.m_sink->UserResizedWindow(id, *rect);
+        else
+            self.m_sink->UserMovedWindow(id, {rect->left, rect->top});
+        if (!(window = self.Find(id)))
+            return;
+    }
+    Reconcile(*window);
+}
+
+void GtkPresenter::Signals::Reconcile(TopLevel& window)
+{
+    GtkPresenter& self = *window.presenter;
+    // A state the window system refused (a maximize of a window that has
+    // no maximize box) is undone on the screen.
+    if (window.state == ShowState::Normal || window.state == ShowState::Maximized) {
+        if (window.iconifyRequests.Newest().value_or(window.iconified) ||
+            (WindowManagerRunning() &&
+             window.maximizeRequests.Newest().value_or(window.maximized) != (window.state == ShowState::Maximized)))
+            self.ApplyShowState(window);
+    }
+    // A place or size the window system did not follow (a resize of a
+    // window with a fixed frame) is asked for again.
+    if (window.state != ShowState::Minimized && window.state != ShowState::Hidden && window.screenRect &&
+        *window.screenRect != window.rect && !window.geometryRequests.Outstanding())
+        self.QueueGeometry(window);
 }
 
 gboolean GtkPresenter::Signals::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data)
@@ -753,7 +936,9 @@ gboolean GtkPresenter::Signals::OnForeignButton(GtkWidget* widget, GdkEventButto
         return consumed ? TRUE : FALSE;
     InputEvent input;
     input.kind = event->type == GDK_BUTTON_PRESS ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
-    input.screen = ScreenPoint(event->x_root, event->y_root);
+    self->SeePointer(event->x_root, event->y_root);
+    if (TopLevel* window = self->Find(view->topLevel))
+        input.screen = Signals::PointerPosition(*window, event->window, event->x, event->y);
     input.button = button;
     const bool filtered = self->FilterForeign(widget, input);
     // The filter may have ended the view's window, and the view with it.

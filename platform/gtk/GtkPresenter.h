@@ -13,7 +13,14 @@
 // stacking and shape are applied as it reports them, and what the user does
 // through a window manager (close, minimize, restore, activation, a move the
 // manager runs) goes back to the input sink, never straight into the GTK
-// window.
+// window. What the desktop does on its own is the exception: every
+// configure and state report that no request of the window system accounts
+// for (a placement, a move or snap the manager runs, its maximize or
+// un-maximize, minimize or restore, a request it refused or changed) is
+// passed to the sink as the user's own action, and whatever the window
+// system makes of it is asked of the desktop in turn. Pointer positions are
+// the window system's origin of the window under the pointer plus the
+// offset inside it.
 #pragma once
 
 #include "platform/display/InputSink.h"
@@ -88,9 +95,18 @@ private:
     TopLevel* Find(WindowId id);
     ForeignView* FindForeign(GtkWidget* widget);
     void ApplyShowState(TopLevel& window);
+    // Hands the window system's rectangle to GTK once this turn's calls are done.
+    static void QueueGeometry(TopLevel& window);
     static void ApplyGeometry(TopLevel& window);
     static void PresentFullScreen(TopLevel& window);
     void FullScreenEnded(TopLevel& window, const GdkEventWindowState& event);
+    // Ask the desktop for a state, noting the request so that its echo is
+    // not taken for the desktop's own doing.
+    static void RequestIconified(TopLevel& window, bool iconified);
+    static void RequestMaximized(TopLevel& window, bool maximized);
+    static void ApplyTaskbar(TopLevel& window);
+    // The desktop's own pointer position, for the moves it runs.
+    void SeePointer(double xRoot, double yRoot);
     // Runs the sink's filter on input a foreign view received; true: stop it.
     [[nodiscard]] bool FilterForeign(GtkWidget* widget, const InputEvent& input);
     void EndPresenterMove();
@@ -108,6 +124,8 @@ private:
     WindowId m_pendingFocus = 0;
     // The window a window manager is moving for us, 0 for none.
     WindowId m_presenterMove = 0;
+    Point m_rootPointer{};
+    bool m_pointerSeen = false;
 };
 
 }  // namespace display

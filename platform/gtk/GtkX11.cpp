@@ -30,4 +30,13 @@ bool WindowManagerRunning()
     return true;
 }
 
+bool ScreenPositionsKnown()
+{
+#ifdef GDK_WINDOWING_X11
+    return GDK_IS_X11_DISPLAY(gdk_display_get_default());
+#else
+    return false;
+#endif
+}
+
 }  // namespace display

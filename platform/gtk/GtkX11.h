@@ -13,4 +13,8 @@ void PrepareXlibThreads();
 // non-X11 display, where there always is a compositor.
 [[nodiscard]] bool WindowManagerRunning();
 
+// Whether the display tells where its top-level windows are (X11 does; a
+// Wayland compositor keeps that to itself).
+[[nodiscard]] bool ScreenPositionsKnown();
+
 }  // namespace display

@@ -2,7 +2,8 @@
 // (capture, hit testing through regions and HTTRANSPARENT, activation on
 // press, double-clicks) and of keys (the focus window), the interactive
 // move and size the window system runs itself, and what the user did
-// through a window manager.
+// through a window manager (the desktop's moves, sizes and show states are
+// in DesktopActions.cpp).
 
 #include "platform/win/user/Metrics.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -530,44 +531,6 @@ display::ForeignInput WindowSystemState::FilterForeignInput(display::WindowId id
         return ForeignInput::DeliveredToView;
     }
     return consumed ? ForeignInput::Consumed : ForeignInput::NotConsumed;
-}
-
-void WindowSystemState::UserMovedWindow(display::WindowId id, display::Point topLeft)
-{
-    if (HWND h = FromId(id)) {
-        SetWindowPos(h, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-}
-
-void WindowSystemState::UserResizedWindow(display::WindowId id, const display::Rect& r)
-{
-    if (HWND h = FromId(id)) {
-        SetWindowPos(h, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-}
-
-void WindowSystemState::UserMinimizedWindow(display::WindowId id)
-{
-    if (HWND h = FromId(id)) {
-        SendMessageW(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    }
-}
-
-// As the system menu's Maximize would, which a window without a maximize
-// box does not offer.
-void WindowSystemState::UserMaximizedWindow(display::WindowId id)
-{
-    HWND h = FromId(id);
-    if (h && (GetWindowLongPtrW(h, GWL_STYLE) & WS_MAXIMIZEBOX) && !IsZoomed(h)) {
-        SendMessageW(h, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    }
-}
-
-void WindowSystemState::UserRestoredWindow(display::WindowId id)
-{
-    if (HWND h = FromId(id)) {
-        SendMessageW(h, WM_SYSCOMMAND, SC_RESTORE, 0);
-    }
 }
 
 void WindowSystemState::UserClosedWindow(display::WindowId id)
