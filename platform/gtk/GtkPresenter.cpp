@@ -304,9 +304,15 @@ void GtkPresenter::ApplyGeometry(TopLevel& window)
     // no report ever answers.
     if (window.rect != window.screenRect || window.geometryRequests.Outstanding()) {
         window.geometryRequests.Requested(window.rect);
+        const int width = std::max(1, window.rect.Width());
+        const int height = std::max(1, window.rect.Height());
         gtk_window_move(GTK_WINDOW(window.window), window.rect.left, window.rect.top);
-        gtk_window_resize(GTK_WINDOW(window.window), std::max(1, window.rect.Width()),
-                          std::max(1, window.rect.Height()));
+        gtk_window_resize(GTK_WINDOW(window.window), width, height);
+        // GTK asks again only for what differs from its own last request; a
+        // place or size the desktop changed since is asked for directly.
+        if (gtk_widget_get_mapped(window.window))
+            gdk_window_move_resize(gtk_widget_get_window(window.window), window.rect.left, window.rect.top, width,
+                                   height);
     }
     PresentFullScreen(window);
 }

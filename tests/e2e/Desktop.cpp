@@ -292,6 +292,28 @@ void Desktop::EndFullScreen(const std::string& windowId) const
     Run({"wmctrl", "-i", "-r", windowId, "-b", "remove,fullscreen"});
 }
 
+void Desktop::ToggleMaximized(const std::string& windowId) const
+{
+    Run({"wmctrl", "-i", "-r", windowId, "-b", "toggle,maximized_vert,maximized_horz"});
+}
+
+void Desktop::MoveWindow(const std::string& windowId, int x, int y) const
+{
+    Run({"xdotool", "windowmove", windowId, std::to_string(x), std::to_string(y)});
+}
+
+void Desktop::ResizeWindow(const std::string& windowId, int width, int height) const
+{
+    Run({"xdotool", "windowsize", windowId, std::to_string(width), std::to_string(height)});
+}
+
+void Desktop::AltDrag(int fromX, int fromY, int toX, int toY) const
+{
+    Run({"xdotool", "keydown", "alt"});
+    Drag(fromX, fromY, toX, toY);
+    Run({"xdotool", "keyup", "alt"});
+}
+
 void Desktop::Close(const std::string& windowId) const
 {
     Run({"wmctrl", "-i", "-c", windowId});

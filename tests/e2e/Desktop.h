@@ -110,6 +110,14 @@ public:
     void Maximize(const std::string& windowId) const;
     // The window manager's own end of a window's full screen.
     void EndFullScreen(const std::string& windowId) const;
+    // Its maximize toggle: maximized, or back from maximized.
+    void ToggleMaximized(const std::string& windowId) const;
+    // Moves and sizes as another program asks the window manager for them.
+    void MoveWindow(const std::string& windowId, int x, int y) const;
+    void ResizeWindow(const std::string& windowId, int width, int height) const;
+    // Drags with Alt held, the window manager's move of the window under
+    // the pointer.
+    void AltDrag(int fromX, int fromY, int toX, int toY) const;
     // Ids of the windows the window manager manages, mapped or iconified
     // (a hidden window has none); with VisibleWindows this tells a
     // minimized window from a hidden one.

@@ -251,4 +251,96 @@ TEST_F(UnderWindowManager, MaximizingThroughTheWindowManagerIsTheWindowSystems)
     EXPECT_NE(m_desktop.PixelAt(png, 1200, 1000), "srgb(0,0,0)") << "the page does not reach the corner";
 }
 
+// The window manager moves, sizes and maximizes each kind of window on its
+// own (another program's request, Alt+drag, its maximize toggle); the
+// window system follows the screen, so every control is hit where it shows,
+// also one that a moved window no longer covers.
+TEST_F(UnderWindowManager, EveryControlWorksWhereverTheWindowManagerPutTheWindows)
+{
+    WindowGeometry main = StartPageShown();
+    ASSERT_FALSE(HasFatalFailure());
+    m_desktop.MoveWindow(main.id, 60, 40);
+    ShownWithPageAt(main.id, 60, 40, "01-main-moved");
+    ASSERT_FALSE(HasFatalFailure());
+    // A skinned window's frame is fixed: a resize is refused.
+    m_desktop.ResizeWindow(main.id, 1000, 700);
+    std::optional<WindowGeometry> kept;
+    EXPECT_TRUE(Eventually([&] {
+        kept = Visible(m_desktop, main.id);
+        return kept && kept->width == 800 && kept->height == 510 && kept->x == 60 && kept->y == 40;
+    })) << "the main window took the resize: " << (kept ? kept->width : -1) << " x " << (kept ? kept->height : -1);
+    m_desktop.AltDrag(60 + 400, 40 + 300, 60 + 500, 40 + 350);
+    main.x = 160;
+    main.y = 90;
+    ShownWithPageAt(main.id, main.x, main.y, "02-main-alt-dragged");
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The start button at the main window's new place opens the server
+    // list, which the window manager moves too.
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY, [&] {
+        return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
+    }));
+    std::optional<WindowGeometry> list;
+    ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value() && list->id != main.id; }));
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
+    m_desktop.AltDrag(list->x + 400, list->y + 300, list->x + 250, list->y + 100);
+    list->x -= 150;
+    list->y -= 200;
+    std::optional<WindowGeometry> moved;
+    EXPECT_TRUE(Eventually([&] {
+        moved = Visible(m_desktop, list->id);
+        return moved && moved->x == list->x && moved->y == list->y;
+    })) << "the server list did not follow the Alt+drag";
+    PauseForPaint();
+    m_desktop.Screenshot("03-list-alt-dragged");
+    ASSERT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kFirstServerY, [&] {
+        return m_desktop.CountRequests("/game/play.html") >= 1;
+    })) << "the server at the list's new place missed";
+    std::optional<WindowGeometry> game;
+    ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
+    PauseForPaint();
+    m_desktop.Screenshot("04-game");
+
+    // The manager's maximize toggle, there and back.
+    const WindowGeometry before = *game;
+    m_desktop.ToggleMaximized(game->id);
+    EXPECT_TRUE(Eventually([&] {
+        game = Visible(m_desktop, before.id);
+        return game && game->x == 0 && game->y == 0 && game->width == 1280 && game->height == 1024;
+    })) << "the toggle did not maximize the game window";
+    PauseForPaint();
+    m_desktop.Screenshot("05-game-maximized");
+    m_desktop.ToggleMaximized(before.id);
+    EXPECT_TRUE(Eventually([&] {
+        game = Visible(m_desktop, before.id);
+        return game && game->x == before.x && game->y == before.y && game->width == before.width &&
+               game->height == before.height;
+    })) << "the toggle did not bring the game window back: " << (game ? game->x : -1) << "," << (game ? game->y : -1)
+        << " " << (game ? game->width : -1) << " x " << (game ? game->height : -1);
+    ASSERT_TRUE(game.has_value());
+
+    // Sized by another program, then moved aside by Alt+drag: the server
+    // list's close button it covered before works where it shows.
+    m_desktop.ResizeWindow(game->id, 900, 600);
+    EXPECT_TRUE(Eventually([&] {
+        game = Visible(m_desktop, before.id);
+        return game && game->width == 900 && game->height == 600;
+    })) << "the game window did not take the new size";
+    ASSERT_TRUE(game.has_value());
+    const int closeX = list->x + kSkinCloseX;
+    const int closeY = list->y + kSkinCloseY;
+    const int down = closeY + 40 - game->y;
+    m_desktop.AltDrag(game->x + 450, game->y + 300, game->x + 450, game->y + 300 + down);
+    EXPECT_TRUE(Eventually([&] {
+        game = Visible(m_desktop, before.id);
+        return game && game->y == closeY + 40;
+    })) << "the game window did not follow the Alt+drag";
+    PauseForPaint();
+    m_desktop.Screenshot("06-game-aside");
+    m_desktop.Click(closeX, closeY);
+    ShownWithPageAt(main.id, main.x, main.y, "07-main-back");
+    EXPECT_TRUE(Eventually([&] { return !Managed(m_desktop, before.id) && !Visible(m_desktop, list->id); }))
+        << "the server list's close button did not close the list and its game";
+}
+
 }  // namespace
