@@ -99,6 +99,7 @@ void HeadlessPresenter::KeyPress(int virtualKey, unsigned modifiers)
 
 void HeadlessPresenter::ChooseSystemMenuItem(WindowId window, unsigned commandId)
 {
+    m_menu.reset();
     if (m_sink) {
         m_sink->ChooseSystemMenuItem(window, commandId);
     }
@@ -215,6 +216,11 @@ MoveHandling HeadlessPresenter::BeginInteractiveMove(WindowId, int, Point)
 {
     ++m_moveRequests;
     return m_moveHandling;
+}
+
+void HeadlessPresenter::ShowSystemMenu(WindowId id, std::span<const MenuEntry> entries, Point at)
+{
+    m_menu = ShownMenu{id, {entries.begin(), entries.end()}, at};
 }
 
 namespace {

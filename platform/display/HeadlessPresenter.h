@@ -87,6 +87,14 @@ public:
     void SetMoveHandling(MoveHandling handling) { m_moveHandling = handling; }
     int InteractiveMoveRequests() const { return m_moveRequests; }
 
+    // The system menu shown last, until an item of it is chosen.
+    struct ShownMenu {
+        WindowId window = 0;
+        std::vector<MenuEntry> entries;
+        Point at{};
+    };
+    const std::optional<ShownMenu>& SystemMenuShown() const { return m_menu; }
+
     const PresentedWindow* Find(WindowId id) const;
     const std::vector<WindowId>& ZOrder() const { return m_zOrder; }
     WindowId ActiveWindow() const { return m_active; }
@@ -118,6 +126,7 @@ public:
     void SurfaceChanged(WindowId id, PixelView surface, const Rect& dirty) override;
     WaitResult WaitForEvents(std::optional<std::uint32_t> timeoutMs) override;
     MoveHandling BeginInteractiveMove(WindowId id, int edge, Point cursor) override;
+    void ShowSystemMenu(WindowId id, std::span<const MenuEntry> entries, Point at) override;
 
 private:
     void Send(const InputEvent& event);
@@ -131,6 +140,7 @@ private:
     std::deque<std::function<void()>> m_idle;
     MoveHandling m_moveHandling = MoveHandling::ByWindowSystem;
     int m_moveRequests = 0;
+    std::optional<ShownMenu> m_menu;
     std::map<WindowId, PresentedWindow> m_windows;
     std::vector<WindowId> m_created; // creation order, for the taskbar
     std::vector<WindowId> m_zOrder;  // bottom to top

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -63,6 +64,13 @@ using IconPixels = PixelView;
 enum class WaitResult {
     Events,      // something may have arrived: look at the queue again
     NoMoreEvents // nothing will ever come again: the loop that waits should end
+};
+
+// One entry of a menu the presenter shows for the window system.
+struct MenuEntry {
+    unsigned commandId = 0; // 0: a separator
+    std::u16string text;    // '&' before the mnemonic, a tab before the shortcut's name
+    bool enabled = true;
 };
 
 // Whether the presenter runs an interactive move or size itself.
@@ -116,6 +124,11 @@ public:
     // The user pressed the caption (or a frame edge, `edge` one of the
     // WMSZ_ values, 0 for a move) of a window with the left button at `cursor`.
     virtual MoveHandling BeginInteractiveMove(WindowId id, int edge, Point cursor) = 0;
+
+    // Opens the system menu of a shown top-level window at `at` (screen
+    // coordinates). The entry the user picks comes back through
+    // InputSink::ChooseSystemMenuItem; a dismissed menu sends nothing.
+    virtual void ShowSystemMenu(WindowId id, std::span<const MenuEntry> entries, Point at) = 0;
 };
 
 }  // namespace display

@@ -41,6 +41,7 @@ struct GtkPresenter::TopLevel {
     RequestEchoes<bool> maximizeRequests;
     // The desktop's last word on the window.
     std::optional<Rect> screenRect;
+    std::optional<Point> screenOrigin;
     bool iconified = false;
     bool maximized = false;
     // What the desktop did on its own since the last report to the sink;
@@ -85,6 +86,7 @@ struct GtkPresenter::Signals {
     static gboolean OnMap(GtkWidget* widget, GdkEvent* event, gpointer data);
     static gboolean OnChildPosition(GtkOverlay* overlay, GtkWidget* child, GdkRectangle* allocation, gpointer data);
     static gboolean OnForeignButton(GtkWidget* widget, GdkEventButton* event, gpointer data);
+    static void OnMenuItem(GtkMenuItem* item, gpointer data);
 
     // Where the pointer of an event is for the window system: its own
     // origin of the window under the pointer plus the offset inside it, so
@@ -162,6 +164,10 @@ std::unique_ptr<GtkPresenter> GtkPresenter::Create()
 
 GtkPresenter::~GtkPresenter()
 {
+    if (m_menu)
+        gtk_widget_destroy(m_menu);
+    if (m_lastInput)
+        gdk_event_free(m_lastInput);
     while (!m_foreign.empty())
         RemoveForeignView(m_foreign.begin()->first);
     while (!m_windows.empty())
@@ -301,8 +307,10 @@ void GtkPresenter::QueueGeometry(TopLevel& window)
 void GtkPresenter::ApplyGeometry(TopLevel& window)
 {
     // Asking for what the screen already shows would leave a request that
-    // no report ever answers.
-    if (window.rect != window.screenRect || window.geometryRequests.Outstanding()) {
+    // no report ever answers. Before it is mapped, a window is always given
+    // its place, so that the window manager keeps it there.
+    const bool mapped = gtk_widget_get_mapped(window.window);
+    if (!mapped || window.rect != window.screenRect || window.geometryRequests.Outstanding()) {
         window.geometryRequests.Requested(window.rect);
         const int width = std::max(1, window.rect.Width());
         const int height = std::max(1, window.rect.Height());
@@ -310,7 +318,7 @@ void GtkPresenter::ApplyGeometry(TopLevel& window)
         gtk_window_resize(GTK_WINDOW(window.window), width, height);
         // GTK asks again only for what differs from its own last request; a
         // place or size the desktop changed since is asked for directly.
-        if (gtk_widget_get_mapped(window.window))
+        if (mapped)
             gdk_window_move_resize(gtk_widget_get_window(window.window), window.rect.left, window.rect.top, width,
                                    height);
     }
@@ -597,6 +605,57 @@ MoveHandling GtkPresenter::BeginInteractiveMove(WindowId id, int edge, Point cur
     return MoveHandling::ByPresenter;
 }
 
+void GtkPresenter::ShowSystemMenu(WindowId id, std::span<const MenuEntry> entries, Point at)
+{
+    TopLevel* window = Find(id);
+    if (!window || !gtk_widget_get_mapped(window->window))
+        return;
+    if (m_menu)
+        gtk_widget_destroy(m_menu);
+    m_menu = gtk_menu_new();
+    m_menuWindow = id;
+    for (const MenuEntry& entry : entries) {
+        GtkWidget* item = nullptr;
+        if (entry.commandId == 0) {
+            item = gtk_separator_menu_item_new();
+        } else {
+            const MenuLabel label = MenuLabelOf(entry.text);
+            item = gtk_menu_item_new_with_mnemonic(label.mnemonic.c_str());
+            guint key = 0;
+            GdkModifierType modifiers{};
+            gtk_accelerator_parse(label.accelerator.c_str(), &key, &modifiers);
+            if (GtkWidget* text = gtk_bin_get_child(GTK_BIN(item)); key && GTK_IS_ACCEL_LABEL(text))
+                gtk_accel_label_set_accel(GTK_ACCEL_LABEL(text), key, modifiers);
+            gtk_widget_set_sensitive(item, entry.enabled);
+            g_object_set_data(G_OBJECT(item), "command", GUINT_TO_POINTER(entry.commandId));
+            g_signal_connect(item, "activate", G_CALLBACK(Signals::OnMenuItem), this);
+        }
+        gtk_menu_shell_append(GTK_MENU_SHELL(m_menu), item);
+        gtk_widget_show(item);
+    }
+    gtk_menu_attach_to_widget(GTK_MENU(m_menu), window->window, nullptr);
+    // Placed by the window system's point inside the window, as pointer
+    // positions are mapped.
+    const GdkRectangle anchor{at.x - window->rect.left, at.y - window->rect.top, 1, 1};
+    gtk_menu_popup_at_rect(GTK_MENU(m_menu), gtk_widget_get_window(window->window), &anchor, GDK_GRAVITY_NORTH_WEST,
+                           GDK_GRAVITY_NORTH_WEST, m_lastInput);
+}
+
+void GtkPresenter::Signals::OnMenuItem(GtkMenuItem* item, gpointer data)
+{
+    auto* self = static_cast<GtkPresenter*>(data);
+    const auto command = GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(item), "command"));
+    if (self->m_sink && self->Find(self->m_menuWindow))
+        self->m_sink->ChooseSystemMenuItem(self->m_menuWindow, command);
+}
+
+void GtkPresenter::KeepInput(const GdkEvent* event)
+{
+    if (m_lastInput)
+        gdk_event_free(m_lastInput);
+    m_lastInput = gdk_event_copy(event);
+}
+
 void GtkPresenter::EndPresenterMove()
 {
     const WindowId id = m_presenterMove;
@@ -713,6 +772,7 @@ gboolean GtkPresenter::Signals::OnButton(GtkWidget*, GdkEventButton* event, gpoi
     auto* window = static_cast<TopLevel*>(data);
     GtkPresenter* self = window->presenter;
     self->SeePointer(event->x_root, event->y_root);
+    self->KeepInput(reinterpret_cast<GdkEvent*>(event));
     if (event->type == GDK_BUTTON_RELEASE && self->m_presenterMove)
         self->EndPresenterMove();
     // The window system times double clicks itself from the single presses.
@@ -751,6 +811,7 @@ gboolean GtkPresenter::Signals::OnKey(GtkWidget* widget, GdkEventKey* event, gpo
 {
     auto* window = static_cast<TopLevel*>(data);
     GtkPresenter* self = window->presenter;
+    self->KeepInput(reinterpret_cast<GdkEvent*>(event));
     const int virtualKey = VirtualKeyOf(widget, event);
     if (virtualKey == 0 || !self->m_sink)
         return FALSE; // a key with no code of its own goes on as GTK would take it
@@ -802,12 +863,15 @@ gboolean GtkPresenter::Signals::OnWindowState(GtkWidget*, GdkEventWindowState* e
 gboolean GtkPresenter::Signals::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data)
 {
     auto* window = static_cast<TopLevel*>(data);
-    Rect reported{event->x, event->y, event->x + event->width, event->y + event->height};
-    // A desktop that does not tell where its windows are leaves the
-    // position to the window system.
-    if (!ScreenPositionsKnown())
-        reported = {window->rect.left, window->rect.top, window->rect.left + event->width,
-                    window->rect.top + event->height};
+    // Where the window is comes from the window manager's own (synthetic)
+    // reports: the server's, of a window inside a manager's frame, are
+    // relative to the frame and turned into screen positions only when GDK
+    // reads them, by when the frame may have moved. A desktop that does not
+    // tell where its windows are leaves the position to the window system.
+    if (ScreenPositionsKnown() && (event->send_event || !WindowManagerRunning()))
+        window->screenOrigin = Point{event->x, event->y};
+    const Point origin = window->screenOrigin.value_or(Point{window->rect.left, window->rect.top});
+    const Rect reported{origin.x, origin.y, origin.x + event->width, origin.y + event->height};
     window->screenRect = reported;
     // An echo needs no report, but the window system may have moved on
     // since that request: the report's reconciling asks again.
@@ -943,6 +1007,7 @@ gboolean GtkPresenter::Signals::OnForeignButton(GtkWidget* widget, GdkEventButto
     InputEvent input;
     input.kind = event->type == GDK_BUTTON_PRESS ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
     self->SeePointer(event->x_root, event->y_root);
+    self->KeepInput(reinterpret_cast<GdkEvent*>(event));
     if (TopLevel* window = self->Find(view->topLevel))
         input.screen = Signals::PointerPosition(*window, event->window, event->x, event->y);
     input.button = button;

@@ -34,6 +34,7 @@
 // GTK's own declaration, so that this header stays free of the GTK headers.
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkEventWindowState GdkEventWindowState;
+typedef union _GdkEvent GdkEvent;
 
 namespace display {
 
@@ -85,6 +86,7 @@ public:
     void SurfaceChanged(WindowId id, PixelView surface, const Rect& dirty) override;
     WaitResult WaitForEvents(std::optional<std::uint32_t> timeoutMs) override;
     MoveHandling BeginInteractiveMove(WindowId id, int edge, Point cursor) override;
+    void ShowSystemMenu(WindowId id, std::span<const MenuEntry> entries, Point at) override;
 
 private:
     struct TopLevel;
@@ -107,6 +109,7 @@ private:
     static void ApplyTaskbar(TopLevel& window);
     // The desktop's own pointer position, for the moves it runs.
     void SeePointer(double xRoot, double yRoot);
+    void KeepInput(const GdkEvent* event);
     // Runs the sink's filter on input a foreign view received; true: stop it.
     [[nodiscard]] bool FilterForeign(GtkWidget* widget, const InputEvent& input);
     void EndPresenterMove();
@@ -126,6 +129,11 @@ private:
     WindowId m_presenterMove = 0;
     Point m_rootPointer{};
     bool m_pointerSeen = false;
+    // The system menu shown last and its window; the input event that
+    // came last, for the menu's grab.
+    GtkWidget* m_menu = nullptr;
+    WindowId m_menuWindow = 0;
+    GdkEvent* m_lastInput = nullptr;
 };
 
 }  // namespace display

@@ -96,4 +96,34 @@ std::u16string Utf16FromUtf8(std::string_view text)
     return out;
 }
 
+MenuLabel MenuLabelOf(std::u16string_view text)
+{
+    const std::size_t tab = text.find(u'\t');
+    MenuLabel label;
+    const std::string caption = Utf8FromUtf16(text.substr(0, tab));
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '_') {
+            label.mnemonic += "__";
+        } else if (caption[i] == '&' && i + 1 < caption.size() && caption[i + 1] == '&') {
+            label.mnemonic += '&';
+            ++i;
+        } else if (caption[i] == '&') {
+            label.mnemonic += '_';
+        } else {
+            label.mnemonic += caption[i];
+        }
+    }
+    if (tab == std::u16string_view::npos)
+        return label;
+    // "Ctrl+Shift+F4": modifiers up to the last '+', then the key's name.
+    std::string keys = Utf8FromUtf16(text.substr(tab + 1));
+    for (std::size_t plus; (plus = keys.find('+')) != std::string::npos && plus + 1 < keys.size();) {
+        const std::string modifier = keys.substr(0, plus);
+        label.accelerator += modifier == "Ctrl" ? "<Control>" : "<" + modifier + ">";
+        keys.erase(0, plus + 1);
+    }
+    label.accelerator += keys;
+    return label;
+}
+
 }  // namespace display

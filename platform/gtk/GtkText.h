@@ -15,4 +15,13 @@ namespace display {
 [[nodiscard]] std::string Utf8FromUtf16(std::u16string_view text);
 [[nodiscard]] std::u16string Utf16FromUtf8(std::string_view text);
 
+// A menu item's text in GTK's terms: "&Close\tAlt+F4" is the mnemonic
+// label "_Close" (a literal '_' doubled, "&&" a literal '&') and the
+// accelerator "<Alt>F4" (empty when the text names no shortcut).
+struct MenuLabel {
+    std::string mnemonic;
+    std::string accelerator;
+};
+[[nodiscard]] MenuLabel MenuLabelOf(std::u16string_view text);
+
 }  // namespace display

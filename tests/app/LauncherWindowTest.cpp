@@ -237,6 +237,57 @@ TEST_F(LauncherWindow, SystemMenuCarriesTheAboutItem)
     EXPECT_TRUE(::GetMenuState(hMenu, nCount - 2, MF_BYPOSITION) & MF_SEPARATOR);
 }
 
+// Where the desktop keeps Alt+Space for itself, a right-button press on the
+// skin's band opens the window's own system menu, and its About item the
+// About box; a right-button press in the page opens nothing.
+TEST_F(LauncherWindow, ARightClickOnTheBandOpensTheSystemMenuWithItsAboutItem)
+{
+    CVARNEKDlg& main = OpenMain();
+    const HWND hMain = main.GetSafeHwnd();
+    const auto& shown = m_world.Presenter().SystemMenuShown();
+    const POINT page = ScreenPoint(main, 400, 300);
+    m_world.Click(page.x, page.y, display::MouseButton::Right);
+    Pump();
+    EXPECT_FALSE(shown.has_value()) << "a right-click in the page";
+
+    const POINT band = ScreenPoint(main, 300, 60);
+    m_world.Click(band.x, band.y, display::MouseButton::Right);
+    Pump();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->window, win::WindowIdOf(hMain));
+    EXPECT_EQ(shown->at, (display::Point{band.x, band.y}));
+    ASSERT_FALSE(shown->entries.empty());
+    const display::MenuEntry& about = shown->entries.back();
+    EXPECT_EQ(about.commandId, static_cast<unsigned>(IDM_ABOUT));
+    EXPECT_EQ(about.text, u"&About VARNEK...");
+    EXPECT_TRUE(about.enabled);
+    for (const display::MenuEntry& entry : shown->entries) {
+        if (entry.commandId == SC_MAXIMIZE || entry.commandId == SC_SIZE || entry.commandId == SC_RESTORE) {
+            EXPECT_FALSE(entry.enabled) << "greyed for a shown fixed window without a maximize box: " << entry.commandId;
+        }
+    }
+    const unsigned nAbout = about.commandId;
+
+    bool bAboutOpened = false;
+    m_world.AddIdleStep([&] {
+        WCHAR szCaption[64] = {};
+        ::GetWindowTextW(::GetActiveWindow(), szCaption, 64);
+        bAboutOpened = std::u16string(szCaption) == u"About VARNEK";
+        ::PostMessageW(::GetActiveWindow(), WM_COMMAND, IDOK, 0);
+    });
+    m_world.ChooseSystemMenuItem(hMain, nAbout);
+    Pump();
+    EXPECT_TRUE(bAboutOpened);
+
+    // Shift+F10 opens it from the keyboard, at the window's corner.
+    ::SetFocus(hMain);
+    KeyPress(VK_F10, display::Shift);
+    ASSERT_TRUE(shown.has_value());
+    RECT r{};
+    ::GetWindowRect(hMain, &r);
+    EXPECT_EQ(shown->at, (display::Point{r.left, r.top}));
+}
+
 TEST_F(LauncherWindow, ReachingTheServerListAgainReplacesTheServerListWindow)
 {
     CVARNEKDlg& main = OpenMain();

@@ -91,4 +91,26 @@ TEST(GtkText, RandomValidTextSurvivesTheRoundTrip)
     }
 }
 
+TEST(GtkText, MenuTextBecomesAMnemonicLabelAndAnAccelerator)
+{
+    struct Case {
+        std::u16string text;
+        std::string mnemonic;
+        std::string accelerator;
+        const char* what;
+    };
+    const Case cases[] = {
+        {u"&About VARNEK...", "_About VARNEK...", "", "the mnemonic mark"},
+        {u"&Close\tAlt+F4", "_Close", "<Alt>F4", "a shortcut after the tab"},
+        {u"Save &As\tCtrl+Shift+S", "Save _As", "<Control><Shift>S", "two modifiers"},
+        {u"snake_case && more", "snake__case & more", "", "GTK's own mark and a literal ampersand"},
+        {u"Zoom\t+", "Zoom", "+", "a key named by the plus sign itself"},
+    };
+    for (const auto& c : cases) {
+        const display::MenuLabel label = display::MenuLabelOf(c.text);
+        EXPECT_EQ(label.mnemonic, c.mnemonic) << c.what;
+        EXPECT_EQ(label.accelerator, c.accelerator) << c.what;
+    }
+}
+
 }  // namespace

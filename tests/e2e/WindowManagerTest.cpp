@@ -343,4 +343,30 @@ TEST_F(UnderWindowManager, EveryControlWorksWhereverTheWindowManagerPutTheWindow
         << "the server list's close button did not close the list and its game";
 }
 
+// Openbox keeps Alt+Space for its own window menu; a right-button press on
+// the skin's band opens the launcher window's system menu, whose About item
+// opens the About box.
+TEST_F(UnderWindowManager, TheSystemMenuOpensFromTheBandAndItsAboutItemShowsTheAboutBox)
+{
+    const WindowGeometry main = StartPageShown();
+    ASSERT_FALSE(HasFatalFailure());
+    PauseForPaint();
+    m_desktop.Click(main.x + 300, main.y + 60, 3);
+    PauseForPaint();
+    m_desktop.Screenshot("01-system-menu");
+    m_desktop.Key("a"); // the About item's mnemonic
+    std::vector<WindowGeometry> about;
+    EXPECT_TRUE(Eventually([&] { return !(about = m_desktop.VisibleWindows("About VARNEK")).empty(); }))
+        << "no About box";
+    PauseForPaint();
+    m_desktop.Screenshot("02-about-box");
+    if (!about.empty()) {
+        m_desktop.Focus(about[0].id);
+        m_desktop.Key("Return");
+        EXPECT_TRUE(Eventually([&] { return m_desktop.VisibleWindows("About VARNEK").empty(); }))
+            << "the About box's OK did not close it";
+    }
+    EXPECT_FALSE(m_desktop.LauncherExitStatus(1).has_value());
+}
+
 }  // namespace

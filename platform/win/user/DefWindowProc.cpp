@@ -434,11 +434,31 @@ LRESULT OnClose(HWND hWnd)
     return 0;
 }
 
-// Alt+F4 closes the top-level window the key was in.
+// Alt+F4 closes the top-level window the key was in; Shift+F10 asks for
+// the context menu from the keyboard.
 LRESULT OnSysKeyDown(HWND hWnd, WPARAM key, LPARAM lParam)
 {
     if (key == VK_F4 && (lParam & (1L << 29))) {
         SendMessageW(detail::Root(hWnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+    } else if (key == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)) {
+        SendMessageW(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(-1, -1));
+    }
+    return 0;
+}
+
+// A right-button release asks for the context menu at its screen point.
+LRESULT OnRButtonUp(HWND hWnd, LPARAM lParam)
+{
+    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ClientToScreen(hWnd, &p);
+    SendMessageW(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(p.x, p.y));
+    return 0;
+}
+
+LRESULT OnNcRButtonUp(HWND hWnd, WPARAM hit, LPARAM lParam)
+{
+    if (hit == HTCAPTION || hit == HTSYSMENU) {
+        SendMessageW(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), lParam);
     }
     return 0;
 }
@@ -584,6 +604,12 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return OnNcLButtonDown(hWnd, wParam, lParam);
     case WM_NCLBUTTONUP:
         return OnNcLButtonUp(hWnd, *w, wParam, lParam);
+    case WM_RBUTTONUP:
+        return OnRButtonUp(hWnd, lParam);
+    case WM_NCRBUTTONUP:
+        return OnNcRButtonUp(hWnd, wParam, lParam);
+    case WM_CONTEXTMENU:
+        return detail::DefaultContextMenu(hWnd, wParam, lParam);
     case WM_NCLBUTTONDBLCLK:
         return OnNcLButtonDblClk(hWnd, *w, wParam, lParam);
     case WM_SYSCOMMAND:

@@ -1,5 +1,12 @@
 // Menus as item lists, and each window's system menu: created on first
-// request with the standard commands, destroyed with its window.
+// request with the standard commands, destroyed with its window, and shown
+// by the presenter when the user asks for it.
+//
+// The system menu opens from a right-button press on the caption, from
+// Shift+F10, and, for a window without a caption, from a right-button
+// press on its face: a borderless window has no caption for the press, and
+// desktops that keep Alt+Space for their own window menu leave no other way
+// to it.
 
 #include "platform/win/user/WindowSystemState.h"
 
@@ -57,6 +64,84 @@ void DestroyMenuRecord(HMENU menu)
     if (WindowSystemState* sys = System()) {
         sys->menus.erase(menu);
     }
+}
+
+namespace {
+
+// Whether a standard command applies to the window as it is now, as the
+// shown menu greys what does not.
+bool Applies(const Window& w, UINT_PTR id)
+{
+    switch (id) {
+    case SC_RESTORE:
+        return w.IsMinimized() || w.IsMaximized();
+    case SC_MOVE:
+        return !w.IsMaximized();
+    case SC_SIZE:
+        return (w.style & WS_THICKFRAME) && !w.IsMinimized() && !w.IsMaximized();
+    case SC_MINIMIZE:
+        return (w.style & WS_MINIMIZEBOX) && !w.IsMinimized();
+    case SC_MAXIMIZE:
+        return (w.style & WS_MAXIMIZEBOX) && !w.IsMaximized();
+    default:
+        return true;
+    }
+}
+
+void OpenSystemMenu(HWND hwnd, POINT at)
+{
+    HMENU handle = GetSystemMenu(hwnd, FALSE);
+    if (!handle) {
+        return;
+    }
+    Call(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(handle), 0);
+    Window* w = Get(hwnd);
+    Menu* menu = FindMenu(handle);
+    if (!w || !menu) {
+        return;
+    }
+    std::vector<display::MenuEntry> entries;
+    for (const MenuItem& item : menu->items) {
+        if (item.flags & MF_SEPARATOR) {
+            entries.push_back({});
+            continue;
+        }
+        const bool enabled = !(item.flags & (MF_GRAYED | MF_DISABLED)) && Applies(*w, item.id);
+        entries.push_back({static_cast<unsigned>(item.id), item.text, enabled});
+    }
+    System()->presenter.ShowSystemMenu(WindowIdOf(hwnd), entries, display::Point{at.x, at.y});
+}
+
+}  // namespace
+
+LRESULT DefaultContextMenu(HWND hwnd, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = Get(hwnd);
+    if (!w) {
+        return 0;
+    }
+    if (w->IsChild()) {
+        return SendMessageW(w->parent, WM_CONTEXTMENU, wParam, lParam);
+    }
+    if (!(w->style & WS_SYSMENU) || !w->IsVisibleFlag()) {
+        return 0;
+    }
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (at.x == -1 && at.y == -1) {
+        // From the keyboard: below the top-left corner, where the caption's
+        // icon would be.
+        const RECT r = ScreenRectOf(*w);
+        const RECT c = ScreenClientOf(*w);
+        at = {r.left, c.top > r.top ? c.top : r.top};
+    } else {
+        const LRESULT hit = SendMessageW(hwnd, WM_NCHITTEST, 0, lParam);
+        const bool face = hit == HTCLIENT && !HasCaption(w->style);
+        if (hit != HTCAPTION && hit != HTSYSMENU && !face) {
+            return 0;
+        }
+    }
+    OpenSystemMenu(hwnd, at);
+    return 0;
 }
 
 bool SystemMenuHas(HWND hwnd, UINT id)

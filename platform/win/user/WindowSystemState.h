@@ -194,6 +194,8 @@ void EndTracking(bool cancel);
 HMENU MakeSystemMenu();
 void DestroyMenuRecord(HMENU menu);
 bool SystemMenuHas(HWND hwnd, UINT id); // an enabled item of the window's system menu
+// The default WM_CONTEXTMENU: the system menu where the press or key asks for it.
+LRESULT DefaultContextMenu(HWND hwnd, WPARAM wParam, LPARAM lParam);
 LRESULT HitTest(const Window& w, POINT screen); // the default WM_NCHITTEST answer
 
 void DropWindowFromQueues(HWND hwnd);
