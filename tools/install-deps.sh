@@ -15,7 +15,7 @@ packages=(
   libcpp-httplib-dev         # the demo operator site and the end-to-end tests' server
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth xdotool imagemagick
-  openbox wmctrl             # the end-to-end tests run under a window manager too
+  openbox wmctrl x11-utils   # the end-to-end tests run under a window manager too (xprop reads its states)
   desktop-file-utils appstream  # validating the desktop entry and the AppStream metadata
   clang-format               # tools/check-format.sh
 )

@@ -32,7 +32,7 @@ std::optional<std::string> Desktop::MissingTool()
 
 std::optional<std::string> Desktop::MissingWindowManager()
 {
-    for (const char* tool : {"openbox", "wmctrl"}) {
+    for (const char* tool : {"openbox", "wmctrl", "xprop"}) {
         if (!OnPath(tool))
             return std::string(tool) + " is not installed";
     }
@@ -329,6 +329,11 @@ std::vector<std::string> Desktop::ManagedWindows() const
             ids.push_back(std::to_string(std::stoul(line.substr(0, line.find(' ')), nullptr, 16)));
     }
     return ids;
+}
+
+std::string Desktop::NetWmState(const std::string& windowId) const
+{
+    return Run({"xprop", "-id", windowId, "_NET_WM_STATE"}).value_or("");
 }
 
 std::string Desktop::Screenshot(const std::string& name) const

@@ -122,6 +122,9 @@ public:
     // (a hidden window has none); with VisibleWindows this tells a
     // minimized window from a hidden one.
     std::vector<std::string> ManagedWindows() const;
+    // The window's _NET_WM_STATE as xprop prints it (the atoms, comma
+    // separated), empty when it has none.
+    std::string NetWmState(const std::string& windowId) const;
     // The whole screen as a PNG in the work folder; the path written.
     std::string Screenshot(const std::string& name) const;
     // One pixel of a screenshot as ImageMagick writes it, "srgb(r,g,b)".

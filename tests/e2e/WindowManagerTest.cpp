@@ -369,4 +369,42 @@ TEST_F(UnderWindowManager, TheSystemMenuOpensFromTheBandAndItsAboutItemShowsTheA
     EXPECT_FALSE(m_desktop.LauncherExitStatus(1).has_value());
 }
 
+// The game window has no taskbar button of its own (an owned window); while
+// it is minimized the desktop still lists it, so the user brings it back
+// the way a taskbar entry would, and it is the same game that comes back.
+TEST_F(UnderWindowManager, AMinimizedGameWindowIsListedAndTheUserRestoresTheSameGame)
+{
+    const WindowGeometry main = StartPageShown();
+    ASSERT_FALSE(HasFatalFailure());
+    std::optional<WindowGeometry> list;
+    std::optional<WindowGeometry> game;
+    OpenGame(main, list, game);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string skipTaskbar = "_NET_WM_STATE_SKIP_TASKBAR";
+    EXPECT_NE(m_desktop.NetWmState(game->id).find(skipTaskbar), std::string::npos)
+        << "a shown game window has a taskbar entry";
+
+    m_desktop.Minimize(game->id);
+    EXPECT_TRUE(Eventually([&] { return Minimized(m_desktop, game->id); })) << "the window manager's minimize";
+    EXPECT_TRUE(Eventually([&] { return m_desktop.NetWmState(game->id).find(skipTaskbar) == std::string::npos; }))
+        << "the minimized game window is not listed: " << m_desktop.NetWmState(game->id);
+    PauseForPaint();
+    m_desktop.Screenshot("01-game-minimized");
+
+    m_desktop.Activate(game->id);
+    std::optional<WindowGeometry> back;
+    EXPECT_TRUE(Eventually([&] {
+        back = Visible(m_desktop, game->id);
+        return back && back->x == game->x && back->y == game->y && back->width == game->width;
+    })) << "the game window did not come back where it was";
+    EXPECT_TRUE(Eventually([&] { return m_desktop.NetWmState(game->id).find(skipTaskbar) != std::string::npos; }))
+        << "restored, the game window is off the taskbar again";
+    EXPECT_EQ(m_desktop.CountRequests("/game/play.html"), 1) << "the game was loaded again instead of kept";
+    PauseForPaint();
+    m_desktop.Screenshot("02-game-restored");
+    // Still the window system's game window: its caption's close button hides it.
+    m_desktop.Click(game->x + game->width - kCaptionCloseFromRight, game->y + kCaptionY);
+    EXPECT_TRUE(Eventually([&] { return !Visible(m_desktop, game->id).has_value(); }));
+}
+
 }  // namespace
