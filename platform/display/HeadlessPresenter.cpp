@@ -30,6 +30,13 @@ void HeadlessPresenter::SetScreen(int width, int height, const Rect& workArea)
     m_workArea = workArea;
 }
 
+std::vector<Monitor> HeadlessPresenter::Monitors() const
+{
+    std::vector<Monitor> all{{m_screen, m_workArea}};
+    all.insert(all.end(), m_otherMonitors.begin(), m_otherMonitors.end());
+    return all;
+}
+
 void HeadlessPresenter::Send(const InputEvent& event)
 {
     if (m_sink) {

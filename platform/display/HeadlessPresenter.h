@@ -59,6 +59,8 @@ public:
     // Screen size and work area; default 1280 x 1024 with a 40-pixel
     // taskbar at the bottom, so the work area is (0, 0)-(1280, 984).
     void SetScreen(int width, int height, const Rect& workArea);
+    // More monitors beside the screen's (which stays the primary one).
+    void SetOtherMonitors(std::vector<Monitor> monitors) { m_otherMonitors = std::move(monitors); }
     void AdvanceTime(std::uint32_t ms) { m_now += ms; }
 
     // Synthesized input at screen coordinates. Press/Release move the
@@ -112,6 +114,7 @@ public:
     void SetInputSink(InputSink* sink) override { m_sink = sink; }
     Rect ScreenRect() const override { return m_screen; }
     Rect WorkArea() const override { return m_workArea; }
+    std::vector<Monitor> Monitors() const override;
     std::uint32_t Now() const override { return m_now; }
     void WindowCreated(WindowId id, WindowId owner) override;
     void WindowDestroyed(WindowId id) override;
@@ -135,6 +138,7 @@ private:
     InputSink* m_sink = nullptr;
     Rect m_screen{0, 0, 1280, 1024};
     Rect m_workArea{0, 0, 1280, 1024 - kDefaultTaskbarHeight};
+    std::vector<Monitor> m_otherMonitors;
     std::uint32_t m_now = 0;
     Point m_mouse{};
     std::deque<std::function<void()>> m_idle;

@@ -48,6 +48,13 @@ struct Rect {
 
 enum class ShowState { Hidden, Normal, Minimized, Maximized };
 
+// One monitor of the desktop, in screen pixels of the device.
+struct Monitor {
+    Rect screen;   // its part of the screen
+    Rect workArea; // less the taskbars and panels on it
+    friend bool operator==(const Monitor&, const Monitor&) = default;
+};
+
 // Borrowed pixels: top-down rows `stride` bytes apart, 4 bytes per pixel in
 // the order blue, green, red, unused (cairo's CAIRO_FORMAT_RGB24).
 struct PixelView {
@@ -87,9 +94,12 @@ public:
     // and passes nullptr when it is uninstalled.
     virtual void SetInputSink(InputSink* sink) = 0;
 
-    // The screen and the part of it not taken by a taskbar or panels.
+    // The screen and the part of it not taken by a taskbar or panels: the
+    // primary monitor's, in pixels of the device (never scaled).
     virtual Rect ScreenRect() const = 0;
     virtual Rect WorkArea() const = 0;
+    // Every monitor, the primary first; by default the one screen.
+    virtual std::vector<Monitor> Monitors() const { return {{ScreenRect(), WorkArea()}}; }
 
     // Milliseconds of an arbitrary epoch: MSG.time, timers, double-click
     // timing. Injected in tests.

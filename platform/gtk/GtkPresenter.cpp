@@ -159,6 +159,14 @@ std::unique_ptr<GtkPresenter> GtkPresenter::Create()
     PreferSoftwareRendering();
     if (!gtk_init_check(nullptr, nullptr))
         return nullptr;
+    // The launcher is DPI-aware: its windows, skins, pages and geometry are
+    // in pixels of the device, which neither a desktop scale (GDK_SCALE) nor
+    // a text scale (GDK_DPI_SCALE) multiplies; text is laid out at 96 dots
+    // per inch, as the window system draws its own.
+    KeepDevicePixels();
+    g_object_set(gtk_settings_get_default(), "gtk-xft-dpi", 96 * 1024, nullptr);
+    // GTK multiplies that setting by GDK_DPI_SCALE on its way to the screen.
+    gdk_screen_set_resolution(gdk_screen_get_default(), 96.0);
     return std::unique_ptr<GtkPresenter>(new GtkPresenter());
 }
 
@@ -202,6 +210,26 @@ Rect GtkPresenter::WorkArea() const
     GdkRectangle r{};
     gdk_monitor_get_workarea(PrimaryMonitor(), &r);
     return RectOf(r);
+}
+
+std::vector<Monitor> GtkPresenter::Monitors() const
+{
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* primary = PrimaryMonitor();
+    std::vector<Monitor> monitors;
+    for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
+        GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+        GdkRectangle screen{};
+        GdkRectangle work{};
+        gdk_monitor_get_geometry(monitor, &screen);
+        gdk_monitor_get_workarea(monitor, &work);
+        const Monitor m{RectOf(screen), RectOf(work)};
+        if (monitor == primary)
+            monitors.insert(monitors.begin(), m);
+        else
+            monitors.push_back(m);
+    }
+    return monitors;
 }
 
 std::uint32_t GtkPresenter::Now() const

@@ -72,6 +72,7 @@ public:
     void SetInputSink(InputSink* sink) override { m_sink = sink; }
     Rect ScreenRect() const override;
     Rect WorkArea() const override;
+    std::vector<Monitor> Monitors() const override;
     std::uint32_t Now() const override;
     void WindowCreated(WindowId id, WindowId owner) override;
     void WindowDestroyed(WindowId id) override;

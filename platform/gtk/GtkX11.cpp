@@ -30,6 +30,15 @@ bool WindowManagerRunning()
     return true;
 }
 
+void KeepDevicePixels()
+{
+#ifdef GDK_WINDOWING_X11
+    GdkDisplay* display = gdk_display_get_default();
+    if (GDK_IS_X11_DISPLAY(display))
+        gdk_x11_display_set_window_scale(display, 1);
+#endif
+}
+
 bool ScreenPositionsKnown()
 {
 #ifdef GDK_WINDOWING_X11

@@ -13,6 +13,10 @@ void PrepareXlibThreads();
 // non-X11 display, where there always is a compositor.
 [[nodiscard]] bool WindowManagerRunning();
 
+// Windows in pixels of the device whatever scale the desktop asks for
+// (GDK_SCALE on X11).
+void KeepDevicePixels();
+
 // Whether the display tells where its top-level windows are (X11 does; a
 // Wayland compositor keeps that to itself).
 [[nodiscard]] bool ScreenPositionsKnown();

@@ -53,6 +53,7 @@ Desktop::~Desktop()
     if (m_launcher > 0 && !m_launcherStatus)
         Stop(m_launcher);
     Stop(m_server);
+    Stop(m_panel);
     Stop(m_windowManager);
     Stop(m_xvfb);
 }
@@ -90,6 +91,40 @@ bool Desktop::StartSite()
 {
     if (auto error = childproc::StartDemoServer(VARNEK_DEMO_SERVER_PATH, m_workDir, m_server, m_port)) {
         m_error = *error;
+        return false;
+    }
+    return true;
+}
+
+bool Desktop::AddBottomPanel(int height)
+{
+    m_panel = Spawn({"xmessage", "-name", "varnek-test-panel", "-geometry", "200x" + std::to_string(height) + "+0+0",
+                     "panel"},
+                    {"DISPLAY=" + m_display}, m_workDir + "/panel.out");
+    std::string id;
+    if (m_panel <= 0 || !Eventually([&] {
+            id = Run({"xdotool", "search", "--onlyvisible", "--classname", "varnek-test-panel"}).value_or("");
+            return !id.empty();
+        }, 100)) {
+        m_error = "the panel did not show";
+        return false;
+    }
+    id = id.substr(0, id.find('\n'));
+    const std::string strut = "0, 0, 0, " + std::to_string(height);
+    if (!Run({"xprop", "-id", id, "-f", "_NET_WM_STRUT", "32c", "-set", "_NET_WM_STRUT", strut})) {
+        m_error = "the panel's strut could not be set";
+        return false;
+    }
+    // The window manager takes the strut out of the work area it publishes.
+    std::istringstream size(Run({"xdotool", "getdisplaygeometry"}).value_or(""));
+    int screenWidth = 0;
+    int screenHeight = 0;
+    size >> screenWidth >> screenHeight;
+    const std::string expected = std::to_string(screenHeight - height);
+    if (!Eventually([&] {
+            return Run({"xprop", "-root", "_NET_WORKAREA"}).value_or("").find(", " + expected) != std::string::npos;
+        }, 50)) {
+        m_error = "the window manager did not take the panel out of the work area";
         return false;
     }
     return true;

@@ -49,6 +49,10 @@ public:
 
     // Xvfb and the demo server; false with a message in Error() on failure.
     [[nodiscard]] bool Start();
+    // A panel along the bottom of the screen, `height` high, that the
+    // window manager keeps out of the work area (a window with a strut);
+    // needs xmessage and xprop, and the window manager running.
+    [[nodiscard]] bool AddBottomPanel(int height);
     // A window manager (Openbox) on the display, once it has taken over.
     [[nodiscard]] bool StartWindowManager();
     // Starts the launcher; again after an earlier one has ended, with the
@@ -149,6 +153,7 @@ private:
     pid_t m_xvfb = -1;
     pid_t m_server = -1;
     pid_t m_windowManager = -1;
+    pid_t m_panel = -1;
     pid_t m_launcher = -1;
     std::optional<int> m_launcherStatus;
     std::string m_error;

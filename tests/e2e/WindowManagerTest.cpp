@@ -6,6 +6,7 @@
 // only hits when the window system's rectangle moved too.
 #include "tests/e2e/DemoPages.h"
 #include "tests/e2e/Desktop.h"
+#include "tests/support/ChildProcesses.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ using e2e::kSkinCloseX;
 using e2e::kSkinCloseY;
 using e2e::kStartButtonX;
 using e2e::kStartButtonY;
+using childproc::OnPath;
 
 // More window coordinates in the launcher windows and the demo pages.
 constexpr int kMainMinimizeX = 725 + 14;
@@ -72,10 +74,19 @@ protected:
             GTEST_SKIP() << *missing;
         if (const auto missing = Desktop::MissingWindowManager())
             GTEST_SKIP() << *missing;
+        if (const auto missing = MissingForDesktop())
+            GTEST_SKIP() << *missing;
         ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
         ASSERT_TRUE(m_desktop.StartWindowManager()) << m_desktop.Error();
-        ASSERT_TRUE(m_desktop.StartLauncher()) << m_desktop.Error();
+        ASSERT_TRUE(PrepareDesktop()) << m_desktop.Error();
+        ASSERT_TRUE(m_desktop.StartLauncher(LauncherEnvironment())) << m_desktop.Error();
     }
+
+    // What a kind of desktop needs beyond the window manager, and how it is
+    // set up once the window manager runs, before the launcher starts.
+    virtual std::optional<std::string> MissingForDesktop() const { return std::nullopt; }
+    virtual bool PrepareDesktop() { return true; }
+    virtual std::vector<std::string> LauncherEnvironment() const { return {}; }
 
     void TearDown() override { e2e::FinishTest(m_desktop); }
 
@@ -405,6 +416,81 @@ TEST_F(UnderWindowManager, AMinimizedGameWindowIsListedAndTheUserRestoresTheSame
     // Still the window system's game window: its caption's close button hides it.
     m_desktop.Click(game->x + game->width - kCaptionCloseFromRight, game->y + kCaptionY);
     EXPECT_TRUE(Eventually([&] { return !Visible(m_desktop, game->id).has_value(); }));
+}
+
+// A desktop scaled to twice its pixels (GDK_SCALE), with its text scaled
+// apart (GDK_DPI_SCALE): the launcher is DPI-aware, so its windows keep
+// their sizes in pixels of the device and every button is where its skin
+// draws it.
+class ScaledDesktop : public UnderWindowManager {
+protected:
+    std::vector<std::string> LauncherEnvironment() const override { return {"GDK_SCALE=2", "GDK_DPI_SCALE=1.5"}; }
+};
+
+TEST_F(ScaledDesktop, WindowsKeepTheirPixelSizesAndTheirButtonsWork)
+{
+    const WindowGeometry main = StartPageShown();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(main.width, 800);
+    EXPECT_EQ(main.height, 510);
+    ShownWithPageAt(main.id, 240, 257, "01-main");
+    ASSERT_FALSE(HasFatalFailure());
+    m_desktop.Click(main.x + kMainMinimizeX, main.y + kMainMinimizeY);
+    EXPECT_TRUE(Eventually([&] { return Minimized(m_desktop, main.id); })) << "the minimize button missed";
+    m_desktop.Activate(main.id);
+    ShownWithPageAt(main.id, main.x, main.y, "02-restored");
+    ASSERT_FALSE(HasFatalFailure());
+
+    std::optional<WindowGeometry> list;
+    std::optional<WindowGeometry> game;
+    OpenGame(main, list, game);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(list->width, 800);
+    EXPECT_EQ(list->height, 510);
+    // From the work area in pixels of the device: 1280 x 1024 less the caption.
+    EXPECT_EQ(game->width, 1024);
+    EXPECT_EQ(game->height, 780);
+    m_desktop.Screenshot("03-game");
+    m_desktop.Click(game->x + game->width - kCaptionCloseFromRight, game->y + kCaptionY);
+    EXPECT_TRUE(Eventually([&] { return !Visible(m_desktop, game->id).has_value(); })) << "the caption's close missed";
+    m_desktop.Click(list->x + kSkinCloseX, list->y + kSkinCloseY);
+    ShownWithPageAt(main.id, main.x, main.y, "04-main-back");
+}
+
+// A panel takes the lower 300 rows of the screen: the game window is sized
+// and maximized from the work area the window manager publishes.
+class DesktopWithAPanel : public UnderWindowManager {
+protected:
+    static constexpr int kPanelHeight = 300;
+    std::optional<std::string> MissingForDesktop() const override
+    {
+        return OnPath("xmessage") ? std::nullopt : std::optional<std::string>("xmessage is not installed");
+    }
+    bool PrepareDesktop() override { return m_desktop.AddBottomPanel(kPanelHeight); }
+};
+
+TEST_F(DesktopWithAPanel, TheGameWindowFitsTheWorkAreaAndMaximizesOverIt)
+{
+    const WindowGeometry main = StartPageShown();
+    ASSERT_FALSE(HasFatalFailure());
+    std::optional<WindowGeometry> list;
+    std::optional<WindowGeometry> game;
+    OpenGame(main, list, game);
+    ASSERT_FALSE(HasFatalFailure());
+    const int workHeight = 1024 - kPanelHeight;
+    EXPECT_EQ(game->width, 1024);
+    EXPECT_LT(game->height, 780) << "the game window is sized from the whole screen";
+    EXPECT_LE(game->y + game->height, workHeight) << "the game window reaches under the panel";
+    m_desktop.ToggleMaximized(game->id);
+    std::optional<WindowGeometry> big;
+    EXPECT_TRUE(Eventually([&] {
+        big = Visible(m_desktop, game->id);
+        return big && big->x == 0 && big->y == 0 && big->width == 1280 && big->height == workHeight;
+    })) << "not maximized over the work area: " << (big ? big->width : -1) << " x " << (big ? big->height : -1);
+    PauseForPaint();
+    m_desktop.Screenshot("01-game-maximized-above-the-panel");
+    m_desktop.Click(1280 - kCaptionCloseFromRight, kCaptionY);
+    EXPECT_TRUE(Eventually([&] { return !Visible(m_desktop, game->id).has_value(); })) << "the caption's close missed";
 }
 
 }  // namespace

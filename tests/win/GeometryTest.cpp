@@ -102,6 +102,44 @@ TEST_F(Geometry, FullScreenMetricsComeFromTheWorkArea)
     EXPECT_EQ(GetSystemMetrics(SM_CXSMICON), 16);
 }
 
+// A second monitor right of the primary one, with a panel at its top.
+TEST_F(Geometry, AWindowsMonitorIsTheOneItOverlapsMostAndItMaximizesThere)
+{
+    const display::Rect secondScreen{1280, 0, 2560, 1024};
+    const display::Rect secondWork{1280, 30, 2560, 1024};
+    world.Presenter().SetOtherMonitors({{secondScreen, secondWork}});
+    const DWORD style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX;
+    struct Case {
+        RECT rect;
+        bool onSecond;
+        const char* what;
+    };
+    for (const Case& c : {Case{{100, 100, 500, 400}, false, "inside the primary monitor"},
+                          Case{{1500, 100, 1900, 400}, true, "inside the second"},
+                          Case{{1000, 100, 1600, 400}, true, "more on the second than on the primary"},
+                          Case{{900, 100, 1400, 400}, false, "more on the primary"},
+                          Case{{2700, 1100, 2800, 1200}, true, "beyond the second: the nearest"}}) {
+        HWND h = MakeTopLevel(style, c.rect);
+        HMONITOR monitor = MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST);
+        MONITORINFO mi{};
+        mi.cbSize = sizeof(mi);
+        ASSERT_TRUE(GetMonitorInfoW(monitor, &mi)) << c.what;
+        EXPECT_EQ(mi.rcMonitor.left, c.onSecond ? 1280 : 0) << c.what;
+        EXPECT_EQ(mi.dwFlags, c.onSecond ? 0u : static_cast<DWORD>(MONITORINFOF_PRIMARY)) << c.what;
+        ShowWindow(h, SW_MAXIMIZE);
+        const RECT expected = c.onSecond ? RECT{1280, 30, 2560, 1024} : RECT{0, 0, 1280, 984};
+        RECT r{};
+        GetWindowRect(h, &r);
+        EXPECT_TRUE(Same(r, expected)) << c.what << ": maximized to " << r.left << "," << r.top << "-" << r.right
+                                       << "," << r.bottom;
+        DestroyWindow(h);
+    }
+    HWND away = MakeTopLevel(style, {2700, 1100, 2800, 1200});
+    EXPECT_EQ(MonitorFromWindow(away, MONITOR_DEFAULTTONULL), nullptr);
+    EXPECT_EQ(MonitorFromWindow(away, MONITOR_DEFAULTTOPRIMARY), MonitorFromWindow(nullptr, MONITOR_DEFAULTTOPRIMARY));
+    EXPECT_EQ(GetSystemMetrics(SM_CXFULLSCREEN), 1280) << "the metrics stay the primary monitor's";
+}
+
 TEST(RectHelpers, MulDivRoundsHalvesAwayFromZero)
 {
     struct Case {

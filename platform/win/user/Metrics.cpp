@@ -1,16 +1,20 @@
-// System metrics, the work area and the one monitor, all derived from the
-// presenter's screen so that a test's SetScreen changes every answer.
+// System metrics, the work area and the monitors, all derived from the
+// presenter's screen and monitors so that a test's SetScreen changes every
+// answer. The system metrics are the primary monitor's; a window's monitor
+// is the one it overlaps most, else the nearest.
 
 #include "platform/win/user/Metrics.h"
 
 #include "platform/win/user/WindowSystemState.h"
 
+#include <algorithm>
+
 using namespace win;
 
 namespace {
 
-// The single monitor's handle: any non-null value the caller cannot mistake
-// for a window.
+// The primary monitor's handle, the others' following it: values the
+// caller cannot mistake for a window.
 HMONITOR const kMonitor = reinterpret_cast<HMONITOR>(static_cast<std::uintptr_t>(0x1001));
 
 RECT ToRect(const display::Rect& r)
@@ -102,25 +106,98 @@ BOOL SystemParametersInfoW(UINT uiAction, UINT, LPVOID pvParam, UINT)
     return TRUE;
 }
 
+namespace win::detail {
+
+std::vector<display::Monitor> Monitors()
+{
+    std::vector<display::Monitor> monitors = System()->presenter.Monitors();
+    if (monitors.empty()) {
+        monitors.push_back({System()->presenter.ScreenRect(), System()->presenter.WorkArea()});
+    }
+    return monitors;
+}
+
+std::size_t MonitorIndexOf(const RECT& r)
+{
+    const std::vector<display::Monitor> monitors = Monitors();
+    std::size_t best = 0;
+    long bestArea = -1;
+    long bestDistance = 0;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const display::Rect& m = monitors[i].screen;
+        const long w = std::max(0L, std::min<long>(r.right, m.right) - std::max<long>(r.left, m.left));
+        const long h = std::max(0L, std::min<long>(r.bottom, m.bottom) - std::max<long>(r.top, m.top));
+        // Outside every monitor: the nearest one, by the gap to its edges.
+        const long dx = std::max({0L, static_cast<long>(m.left) - r.right, static_cast<long>(r.left) - m.right});
+        const long dy = std::max({0L, static_cast<long>(m.top) - r.bottom, static_cast<long>(r.top) - m.bottom});
+        const long area = w * h;
+        const long distance = dx * dx + dy * dy;
+        if (area > bestArea || (area == 0 && bestArea == 0 && distance < bestDistance)) {
+            best = i;
+            bestArea = area;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+display::Rect WorkAreaOf(HWND hwnd)
+{
+    Window* w = Get(hwnd);
+    const std::vector<display::Monitor> monitors = Monitors();
+    if (!w) {
+        return monitors.front().workArea;
+    }
+    // A minimized window belongs where it comes back to.
+    const RECT r = w->IsMinimized() ? w->restoreRect : ScreenRectOf(*w);
+    return monitors[MonitorIndexOf(r)].workArea;
+}
+
+}  // namespace win::detail
+
+namespace {
+
+HMONITOR MonitorHandle(std::size_t index)
+{
+    return reinterpret_cast<HMONITOR>(reinterpret_cast<std::uintptr_t>(kMonitor) + index);
+}
+
+}  // namespace
+
 HMONITOR MonitorFromWindow(HWND hwnd, DWORD dwFlags)
 {
     if (!System()) {
         return nullptr;
     }
-    if (!IsWindow(hwnd) && dwFlags == MONITOR_DEFAULTTONULL) {
-        return nullptr;
+    win::Window* w = win::detail::Get(hwnd);
+    if (!w) {
+        return dwFlags == MONITOR_DEFAULTTONULL ? nullptr : MonitorHandle(0);
     }
-    return kMonitor;
+    const RECT r = w->IsMinimized() ? w->restoreRect : win::detail::ScreenRectOf(*w);
+    const std::vector<display::Monitor> monitors = win::detail::Monitors();
+    const std::size_t index = win::detail::MonitorIndexOf(r);
+    const display::Rect& m = monitors[index].screen;
+    const bool inside = r.left < m.right && r.right > m.left && r.top < m.bottom && r.bottom > m.top;
+    if (!inside && dwFlags != MONITOR_DEFAULTTONEAREST) {
+        return dwFlags == MONITOR_DEFAULTTOPRIMARY ? MonitorHandle(0) : nullptr;
+    }
+    return MonitorHandle(index);
 }
 
 BOOL GetMonitorInfoW(HMONITOR hMonitor, MONITORINFO* lpmi)
 {
     WindowSystemState* sys = System();
-    if (!sys || hMonitor != kMonitor || !lpmi || lpmi->cbSize < sizeof(MONITORINFO)) {
+    if (!sys || !lpmi || lpmi->cbSize < sizeof(MONITORINFO)) {
         return FALSE;
     }
-    lpmi->rcMonitor = ToRect(sys->presenter.ScreenRect());
-    lpmi->rcWork = ToRect(sys->presenter.WorkArea());
-    lpmi->dwFlags = MONITORINFOF_PRIMARY;
+    const std::vector<display::Monitor> monitors = win::detail::Monitors();
+    const auto index = reinterpret_cast<std::uintptr_t>(hMonitor) - reinterpret_cast<std::uintptr_t>(kMonitor);
+    if (reinterpret_cast<std::uintptr_t>(hMonitor) < reinterpret_cast<std::uintptr_t>(kMonitor) ||
+        index >= monitors.size()) {
+        return FALSE;
+    }
+    lpmi->rcMonitor = ToRect(monitors[index].screen);
+    lpmi->rcWork = ToRect(monitors[index].workArea);
+    lpmi->dwFlags = index == 0 ? MONITORINFOF_PRIMARY : 0;
     return TRUE;
 }

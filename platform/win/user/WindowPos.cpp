@@ -160,7 +160,8 @@ SIZE BoundedSize(DWORD style, int cx, int cy)
 
 MINMAXINFO detail::MinMaxInfo(HWND hwnd)
 {
-    const display::Rect work = System()->presenter.WorkArea();
+    // A window is maximized on its own monitor.
+    const display::Rect work = detail::WorkAreaOf(hwnd);
     MINMAXINFO mmi{};
     mmi.ptMaxSize = {work.Width(), work.Height()};
     mmi.ptMaxPosition = {work.left, work.top};

@@ -173,6 +173,9 @@ void PresentSurface(const Window& root);
 // past the screen's scale for its surface.
 SIZE BoundedSize(DWORD style, int cx, int cy);
 MINMAXINFO MinMaxInfo(HWND hwnd); // the defaults from the work area, after WM_GETMINMAXINFO
+std::vector<display::Monitor> Monitors(); // the presenter's, never none
+std::size_t MonitorIndexOf(const RECT& screenRect); // overlapped most, else nearest
+display::Rect WorkAreaOf(HWND hwnd); // the work area of the window's monitor
 void InvalidateAll(Window& w, bool frame);
 // WM_NCPAINT and WM_ERASEBKGND, now, for the window and each visible
 // descendant whose frame or erase is pending; the update areas stay.
