@@ -72,6 +72,7 @@ struct GtkPresenter::ForeignView {
     // Whether the filter consumed the last press of each button, so the
     // double-click event GDK adds after a press goes the same way.
     bool pressConsumed[4] = {};
+    std::optional<GdkRGBA> background;
 };
 
 struct GtkPresenter::Signals {
@@ -87,6 +88,7 @@ struct GtkPresenter::Signals {
     static gboolean OnChildPosition(GtkOverlay* overlay, GtkWidget* child, GdkRectangle* allocation, gpointer data);
     static gboolean OnForeignButton(GtkWidget* widget, GdkEventButton* event, gpointer data);
     static void OnMenuItem(GtkMenuItem* item, gpointer data);
+    static gboolean OnClipDraw(GtkWidget* widget, cairo_t* cr, gpointer data);
 
     // Where the pointer of an event is for the window system: its own
     // origin of the window under the pointer plus the offset inside it, so
@@ -706,6 +708,7 @@ bool GtkPresenter::AddForeignView(WindowId topLevel, WindowId child, GtkWidget* 
     g_object_ref_sink(widget);
     view->clip = gtk_layout_new(nullptr, nullptr);
     g_object_ref_sink(view->clip);
+    g_signal_connect(view->clip, "draw", G_CALLBACK(Signals::OnClipDraw), view.get());
     g_signal_connect(widget, "button-press-event", G_CALLBACK(Signals::OnForeignButton), view.get());
     g_signal_connect(widget, "button-release-event", G_CALLBACK(Signals::OnForeignButton), view.get());
     gtk_layout_put(GTK_LAYOUT(view->clip), widget, 0, 0);
@@ -724,6 +727,7 @@ void GtkPresenter::RemoveForeignView(GtkWidget* widget)
         return;
     ForeignView& view = *it->second;
     g_signal_handlers_disconnect_by_data(widget, &view);
+    g_signal_handlers_disconnect_by_data(view.clip, &view);
     gtk_container_remove(GTK_CONTAINER(view.clip), widget);
     if (GtkWidget* overlay = gtk_widget_get_parent(view.clip))
         gtk_container_remove(GTK_CONTAINER(overlay), view.clip);
@@ -731,6 +735,25 @@ void GtkPresenter::RemoveForeignView(GtkWidget* widget)
     g_object_unref(view.clip);
     m_foreign.erase(it);
     g_object_unref(widget);
+}
+
+void GtkPresenter::SetForeignBackground(GtkWidget* widget, const GdkRGBA& colour)
+{
+    if (ForeignView* view = FindForeign(widget)) {
+        view->background = colour;
+        gtk_widget_queue_draw(view->clip);
+    }
+}
+
+gboolean GtkPresenter::Signals::OnClipDraw(GtkWidget* widget, cairo_t* cr, gpointer data)
+{
+    // Beneath the view: the layout draws its children after this.
+    auto* view = static_cast<ForeignView*>(data);
+    if (view->background && gtk_cairo_should_draw_window(cr, gtk_layout_get_bin_window(GTK_LAYOUT(widget)))) {
+        gdk_cairo_set_source_rgba(cr, &*view->background);
+        cairo_paint(cr);
+    }
+    return FALSE;
 }
 
 bool GtkPresenter::FilterForeign(GtkWidget* widget, const InputEvent& input)

@@ -35,6 +35,7 @@
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkEventWindowState GdkEventWindowState;
 typedef union _GdkEvent GdkEvent;
+typedef struct _GdkRGBA GdkRGBA;
 
 namespace display {
 
@@ -65,6 +66,10 @@ public:
     void RemoveForeignView(GtkWidget* widget);
     // Asks every foreign view for its placement again.
     void PlaceForeignViews();
+    // What shows where the view lies until it paints itself (a web view
+    // before its first frame): nothing by default, which leaves the
+    // window's own face.
+    void SetForeignBackground(GtkWidget* widget, const GdkRGBA& colour);
 
     InputSink* Sink() const { return m_sink; }
 

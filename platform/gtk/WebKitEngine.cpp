@@ -2,6 +2,7 @@
 
 #include "platform/gtk/GtkPresenter.h"
 #include "platform/gtk/GtkText.h"
+#include "platform/gtk/HostBackground.h"
 #include "platform/gtk/WebKitAccelerators.h"
 #include "platform/gtk/WebKitContext.h"
 #include "platform/gtk/WebKitCrashRecovery.h"
@@ -191,6 +192,9 @@ void WebKitEngine::SetUpDocument()
     CoTaskMemFree(info.pchHostNS);
     if (!m_content || (m_style && m_style->first == css && m_style->second == noScrollBars))
         return;
+    // Until the page paints, its place shows the host's page colour.
+    if (const std::optional<GdkRGBA> background = display::HostBackground(css))
+        m_presenter.SetForeignBackground(GTK_WIDGET(m_view), *background);
     webkit_user_content_manager_remove_all_style_sheets(m_content);
     // User level: a page's own rules win over the host's, as they would over
     // any user style sheet.

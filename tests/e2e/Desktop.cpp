@@ -378,6 +378,24 @@ std::string Desktop::Screenshot(const std::string& name) const
     return path;
 }
 
+std::vector<std::string> Desktop::ScreenshotsAround(const std::string& name, int count,
+                                                    const std::function<void()>& action) const
+{
+    const std::string prefix = m_workDir + "/" + name + "-";
+    pid_t shooter = Spawn({"sh", "-c",
+                           "i=10; while [ $i -lt $((10 + $0)) ]; do import -window root \"$1$i.png\"; i=$((i + 1)); done",
+                           std::to_string(count), prefix},
+                          {"DISPLAY=" + m_display}, m_workDir + "/screenshots.out");
+    action();
+    int status = 0;
+    if (shooter > 0 && !Eventually([&] { return waitpid(shooter, &status, WNOHANG) == shooter; }, 300))
+        Stop(shooter);
+    std::vector<std::string> paths;
+    for (int i = 10; i < 10 + count; ++i)
+        paths.push_back(prefix + std::to_string(i) + ".png");
+    return paths;
+}
+
 std::optional<std::string> Desktop::PixelAt(const std::string& png, int x, int y) const
 {
     return Run({"convert", png, "-format", "%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) + "}]", "info:"});

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -131,6 +132,10 @@ public:
     std::string NetWmState(const std::string& windowId) const;
     // The whole screen as a PNG in the work folder; the path written.
     std::string Screenshot(const std::string& name) const;
+    // `count` screenshots taken one after the other, as fast as they come,
+    // while `action` runs; their paths in order.
+    std::vector<std::string> ScreenshotsAround(const std::string& name, int count,
+                                               const std::function<void()>& action) const;
     // One pixel of a screenshot as ImageMagick writes it, "srgb(r,g,b)".
     std::optional<std::string> PixelAt(const std::string& png, int x, int y) const;
 

@@ -493,4 +493,30 @@ TEST_F(DesktopWithAPanel, TheGameWindowFitsTheWorkAreaAndMaximizesOverIt)
     EXPECT_TRUE(Eventually([&] { return !Visible(m_desktop, game->id).has_value(); })) << "the caption's close missed";
 }
 
+// F5 replaces the game window by a new one: the screen never shows a new
+// window before its first paint, whose page area has the page's colour,
+// not the dialog face beneath the page (COLOR_BTNFACE).
+TEST_F(UnderWindowManager, AReloadedGameWindowShowsNoBlankFrame)
+{
+    const WindowGeometry main = StartPageShown();
+    ASSERT_FALSE(HasFatalFailure());
+    std::optional<WindowGeometry> list;
+    std::optional<WindowGeometry> game;
+    OpenGame(main, list, game);
+    ASSERT_FALSE(HasFatalFailure());
+    m_desktop.Focus(game->id);
+    const auto shots = m_desktop.ScreenshotsAround("reload", 16, [&] { m_desktop.Key("F5"); });
+    EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/game/play.html") >= 2; })) << "F5 did not reload";
+    const std::string blank = "srgb(240,240,240)";
+    int newGame = 0;
+    for (const std::string& png : shots) {
+        const auto centre = m_desktop.PixelAt(png, game->x + game->width / 2, game->y + game->height / 2);
+        const auto corner = m_desktop.PixelAt(png, game->x + 40, game->y + 60);
+        EXPECT_NE(centre, blank) << png << " shows a blank game window";
+        EXPECT_NE(corner, blank) << png << " shows a blank game window";
+        newGame += centre.has_value() ? 1 : 0;
+    }
+    EXPECT_GT(newGame, 0) << "no screenshot was taken";
+}
+
 }  // namespace
