@@ -5,9 +5,12 @@
 // answers which request. The log keeps the requests not yet answered, in
 // order: a report equal to one of them is the echo of the oldest such
 // request and answers it and every older one (those the desktop has passed
-// over), while newer requests still wait for theirs; a report equal
-// to none is something the desktop did on its own, or its change of a
-// request, and leaves nothing outstanding.
+// over), while newer requests still wait for theirs. A report equal to
+// none is something the desktop did on its own, its change of a request,
+// or a step on the way to a request (a move seen before the size that came
+// with it): the caller decides once the reports at hand are in, and
+// forgets what is outstanding when it takes the last one for the
+// desktop's own.
 #pragma once
 
 #include <algorithm>
@@ -35,15 +38,14 @@ public:
     bool Answer(const T& reported)
     {
         const auto it = std::find(m_pending.begin(), m_pending.end(), reported);
-        if (it == m_pending.end()) {
-            m_pending.clear();
+        if (it == m_pending.end())
             return false;
-        }
         m_pending.erase(m_pending.begin(), it + 1);
         return true;
     }
 
     bool Outstanding() const { return !m_pending.empty(); }
+    void Forget() { m_pending.clear(); }
     // The newest request not yet answered.
     std::optional<T> Newest() const
     {

@@ -336,6 +336,9 @@ void GtkPresenter::QueueGeometry(TopLevel& window)
 
 void GtkPresenter::ApplyGeometry(TopLevel& window)
 {
+    // Full screen first: whoever keeps the rectangle to come back to (the
+    // window manager, or GDK where there is none) keeps the one from before.
+    PresentFullScreen(window);
     // Asking for what the screen already shows would leave a request that
     // no report ever answers. Before it is mapped, a window is always given
     // its place, so that the window manager keeps it there.
@@ -352,7 +355,6 @@ void GtkPresenter::ApplyGeometry(TopLevel& window)
             gdk_window_move_resize(gtk_widget_get_window(window.window), window.rect.left, window.rect.top, width,
                                    height);
     }
-    PresentFullScreen(window);
 }
 
 // A window the window system gives exactly its monitor's rectangle in the
@@ -901,10 +903,14 @@ gboolean GtkPresenter::Signals::OnWindowState(GtkWidget*, GdkEventWindowState* e
     const bool maximized = event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED;
     // What the window system asked for comes back here too; only a change
     // no request accounts for is the desktop's own.
-    if ((event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) && !window->iconifyRequests.Answer(iconified))
+    if ((event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) && !window->iconifyRequests.Answer(iconified)) {
+        window->iconifyRequests.Forget();
         window->desktopIconified = iconified;
-    if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) && !window->maximizeRequests.Answer(maximized))
+    }
+    if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) && !window->maximizeRequests.Answer(maximized)) {
+        window->maximizeRequests.Forget();
         window->desktopMaximized = maximized;
+    }
     window->iconified = iconified;
     window->maximized = maximized;
     QueueReport(*window);
@@ -923,10 +929,16 @@ gboolean GtkPresenter::Signals::OnConfigure(GtkWidget*, GdkEventConfigure* event
         window->screenOrigin = Point{event->x, event->y};
     const Point origin = window->screenOrigin.value_or(Point{window->rect.left, window->rect.top});
     const Rect reported{origin.x, origin.y, origin.x + event->width, origin.y + event->height};
+    // GTK passes on configures that change nothing as well.
+    const bool news = window->screenRect != reported;
     window->screenRect = reported;
-    // An echo needs no report, but the window system may have moved on
-    // since that request: the report's reconciling asks again.
-    if (!window->geometryRequests.Answer(reported))
+    // Only the last report of those at hand counts: an echo needs no report
+    // (the window system may have moved on since that request, which the
+    // reconciling asks again), a step on the way to a request is followed
+    // by the request's echo, and anything else is the desktop's own.
+    if (window->geometryRequests.Answer(reported))
+        window->desktopRect.reset();
+    else if (news)
         window->desktopRect = reported;
     QueueReport(*window);
     return FALSE;
@@ -952,6 +964,8 @@ void GtkPresenter::Signals::ReportDesktopActions(GtkPresenter& self, WindowId id
     const std::optional<bool> iconified = std::exchange(window->desktopIconified, std::nullopt);
     const std::optional<bool> maximized = std::exchange(window->desktopMaximized, std::nullopt);
     const std::optional<Rect> rect = std::exchange(window->desktopRect, std::nullopt);
+    if (rect)
+        window->geometryRequests.Forget();
     const bool fullScreenChanged = std::exchange(window->fullScreenChanged, false);
     // A hidden window is the window system's alone: nothing the desktop
     // reports of it is the user's.
@@ -975,10 +989,11 @@ void GtkPresenter::Signals::ReportDesktopActions(GtkPresenter& self, WindowId id
         return;
     // The rectangle that came with a maximize or un-maximize is the
     // state's: it is the maximized window's place if the window system
-    // maximized the window too, and nothing of the user's if it did not;
-    // so is the one that came with the start or end of full screen.
-    const bool stateRect =
-        fullScreenChanged || (maximized.has_value() && window->state != ShowState::Maximized);
+    // maximized the window too, and nothing of the user's if it did not
+    // (also while the desktop still holds the maximize it refused); so is
+    // the one that came with the start or end of full screen.
+    const bool stateRect = fullScreenChanged || ((maximized.has_value() || window->maximized) &&
+                                                 window->state != ShowState::Maximized);
     if (rect && !stateRect && *rect != window->rect &&
         (window->state == ShowState::Normal || window->state == ShowState::Maximized)) {
         if (rect->Width() != window->rect.Width() || rect->Height() != window->rect.Height())

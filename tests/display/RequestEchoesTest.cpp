@@ -19,7 +19,7 @@ TEST(RequestEchoes, AReportIsAnEchoOnlyOfWhatWasAskedAndNotYetAnswered)
              Case{{1, 2}, {2, 1}, {true, false}, "a newer answer passes over the older request"},
              Case{{1, 2}, {1, 2}, {true, true}, "answers in order"},
              Case{{1, 2, 1}, {1, 2, 1}, {true, true, true}, "a value asked twice is answered twice"},
-             Case{{1, 2}, {3, 2}, {false, false}, "the desktop's own doing leaves nothing outstanding"},
+             Case{{1, 2}, {3, 2}, {false, true}, "a step on the way leaves the requests outstanding"},
              Case{{}, {0}, {false}, "nothing asked"},
          }) {
         RequestEchoes<int> log;
@@ -39,6 +39,8 @@ TEST(RequestEchoes, KeepsTheNewestRequestsOnly)
         log.Requested(i);
     EXPECT_EQ(log.Newest(), static_cast<int>(RequestEchoes<int>::kLimit) + 3);
     EXPECT_FALSE(log.Answer(0)) << "forgotten";
+    EXPECT_TRUE(log.Outstanding());
+    log.Forget();
     EXPECT_FALSE(log.Outstanding());
     log.Requested(7);
     EXPECT_TRUE(log.Answer(7));
