@@ -17,6 +17,11 @@ struct InputEvent {
     Point screen{};                         // mouse events: screen coordinates
     MouseButton button = MouseButton::None; // ButtonDown/ButtonUp
     int virtualKey = 0;                     // KeyDown/KeyUp: a VK_ value (VK_LCONTROL, VK_F5, 'A'...)
+    // Mouse events from a desktop that tells no screen positions (native
+    // Wayland): the top-level window the event came to, the only one hit
+    // testing looks at, since where the others are on the screen is not
+    // known. 0: every window, by the point alone.
+    WindowId topLevel = 0;
 };
 
 // What became of input a foreign view received directly.

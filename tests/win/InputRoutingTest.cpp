@@ -199,6 +199,39 @@ TEST_F(InputRouting, APresenterThatRunsTheMoveItselfReportsThePosition)
     EXPECT_EQ(Of(h, WM_EXITSIZEMOVE).size(), 1u);
 }
 
+// A desktop without screen positions names the window each event came to:
+// the window above it in the window system's picture, which may be elsewhere
+// on the real screen, takes none of it, and a point outside the named
+// window hits nothing.
+TEST_F(InputRouting, InputNamingItsTopLevelWindowHitsOnlyThatWindow)
+{
+    HWND below = MakeTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 400, 400});
+    HWND above = MakeTopLevel(WS_POPUP | WS_VISIBLE, {100, 100, 300, 300});
+    world.Pump();
+    ClearLog();
+    display::InputSink& sink = *world.Presenter().Sink();
+    const auto press = [&](HWND topLevel, display::Point p) {
+        display::InputEvent e;
+        e.kind = display::InputEvent::Kind::ButtonDown;
+        e.button = display::MouseButton::Left;
+        e.screen = p;
+        e.topLevel = win::WindowIdOf(topLevel);
+        sink.Input(e);
+        e.kind = display::InputEvent::Kind::ButtonUp;
+        sink.Input(e);
+        world.Pump();
+    };
+    press(below, {150, 150});
+    ASSERT_EQ(Of(below, WM_LBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(GET_X_LPARAM(Of(below, WM_LBUTTONDOWN)[0].lParam), 150);
+    EXPECT_TRUE(Of(above, WM_LBUTTONDOWN).empty());
+    press(above, {50, 50});
+    EXPECT_TRUE(Of(above, WM_LBUTTONDOWN).empty());
+    EXPECT_EQ(Of(below, WM_LBUTTONDOWN).size(), 1u);
+    press(above, {150, 150});
+    EXPECT_EQ(Of(above, WM_LBUTTONDOWN).size(), 1u);
+}
+
 TEST_F(InputRouting, DraggingTheThickFrameSizesWithSizingMessages)
 {
     HWND h = MakeTopLevel(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU, {100, 100, 500, 400});

@@ -137,11 +137,12 @@ HWND Descend(HWND hwnd, POINT p, const std::set<HWND>& skip)
     return hwnd;
 }
 
-HWND DeepestAt(POINT p, const std::set<HWND>& skip)
+// `only`: the one top-level window to look at, nullptr for all.
+HWND DeepestAt(POINT p, const std::set<HWND>& skip, HWND only)
 {
     for (HWND h : System()->zOrder) {
         Window* w = Get(h);
-        if (w && w->IsVisibleFlag() && !skip.count(h) && InShape(*w, p)) {
+        if (w && (!only || h == only) && w->IsVisibleFlag() && !skip.count(h) && InShape(*w, p)) {
             return Descend(h, p, skip);
         }
     }
@@ -153,12 +154,13 @@ struct Target {
     LRESULT hit = HTNOWHERE;
 };
 
-// The window under the point that does not call itself transparent.
-Target FindTarget(POINT p)
+// The window under the point that does not call itself transparent, inside
+// the top-level window `only` when one is given.
+Target FindTarget(POINT p, HWND only = nullptr)
 {
     std::set<HWND> skip;
     for (;;) {
-        HWND h = DeepestAt(p, skip);
+        HWND h = DeepestAt(p, skip, only);
         if (!h) {
             return {};
         }
@@ -252,6 +254,11 @@ bool IsDoubleClick(HWND target, UINT down, bool client, POINT p, DWORD now)
            std::abs(p.x - last.pt.x) <= half && std::abs(p.y - last.pt.y) <= half;
 }
 
+HWND FromId(display::WindowId id)
+{
+    return WindowFromId(id);
+}
+
 void RouteMouse(const InputEvent& e)
 {
     WindowSystemState* sys = System();
@@ -259,6 +266,10 @@ void RouteMouse(const InputEvent& e)
     Target t;
     if (Get(sys->capture)) {
         t = {sys->capture, HTCLIENT};
+    } else if (e.topLevel) {
+        if (HWND top = FromId(e.topLevel)) {
+            t = FindTarget(p, top);
+        }
     } else {
         t = FindTarget(p);
     }
@@ -310,11 +321,6 @@ void RouteMouse(const InputEvent& e)
         msg.lParam = MAKELPARAM(p.x, p.y);
     }
     detail::PostInput(msg);
-}
-
-HWND FromId(display::WindowId id)
-{
-    return WindowFromId(id);
 }
 
 }  // namespace
