@@ -3,6 +3,7 @@
 #include "platform/display/RequestEchoes.h"
 #include "platform/gtk/GtkKeyMap.h"
 #include "platform/gtk/GtkText.h"
+#include "platform/gtk/GtkWayland.h"
 #include "platform/gtk/GtkX11.h"
 #include "platform/gtk/SoftwareRendering.h"
 
@@ -54,6 +55,13 @@ struct GtkPresenter::TopLevel {
     // came with it is the state's too.
     bool fullScreenChanged = false;
     guint reportSource = 0;
+    // The shape the window is drawn in when its visual has alpha, nullptr
+    // for none (the whole window).
+    cairo_region_t* shape = nullptr;
+    bool transparent = false;
+    // Natively on Wayland: the compositor was asked to minimize the window
+    // and has not shown it again.
+    bool minimizedOnScreen = false;
 };
 
 struct GtkPresenter::ForeignView {
@@ -92,8 +100,10 @@ struct GtkPresenter::Signals {
 
     // Where the pointer of an event is for the window system: its own
     // origin of the window under the pointer plus the offset inside it, so
-    // that hit testing holds wherever the desktop put the window.
-    static Point PointerPosition(const TopLevel& window, GdkWindow* eventWindow, double x, double y);
+    // that hit testing holds wherever the desktop put the window. Where
+    // the desktop tells no positions, the input names that window too.
+    static void PointerPosition(const TopLevel& window, GdkWindow* eventWindow, double x, double y,
+                                InputEvent& input);
     // The desktop's own doing, gathered by the event handlers.
     static void QueueReport(TopLevel& window);
     static void ReportDesktopActions(GtkPresenter& self, WindowId id);
@@ -159,6 +169,7 @@ std::unique_ptr<GtkPresenter> GtkPresenter::Create()
 {
     PrepareXlibThreads();
     PreferSoftwareRendering();
+    ChooseDisplayBackends();
     if (!gtk_init_check(nullptr, nullptr))
         return nullptr;
     // The launcher is DPI-aware: its windows, skins, pages and geometry are
@@ -251,6 +262,10 @@ void GtkPresenter::WindowCreated(WindowId id, WindowId)
     gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window->window), TRUE);
     gtk_window_set_title(GTK_WINDOW(window->window), "");
     gtk_widget_set_app_paintable(window->window, TRUE);
+    if (GdkVisual* visual = TransparentVisual(gtk_widget_get_screen(window->window))) {
+        gtk_widget_set_visual(window->window, visual);
+        window->transparent = true;
+    }
     window->overlay = gtk_overlay_new();
     window->canvas = gtk_drawing_area_new();
     gtk_widget_add_events(window->canvas, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
@@ -293,6 +308,8 @@ void GtkPresenter::WindowDestroyed(WindowId id)
     gtk_widget_destroy(window->window);
     if (window->image)
         cairo_surface_destroy(window->image);
+    if (window->shape)
+        cairo_region_destroy(window->shape);
     if (m_active == id)
         m_active = 0;
     if (m_pendingFocus == id)
@@ -430,10 +447,17 @@ void GtkPresenter::ApplyShowState(TopLevel& window)
     ApplyTaskbar(window);
     switch (window.state) {
     case ShowState::Hidden:
+        window.minimizedOnScreen = false;
         gtk_widget_hide(window.window);
         break;
     case ShowState::Normal:
     case ShowState::Maximized:
+        // A native client cannot bring back a window it had minimized, but
+        // the compositor shows a window mapped anew.
+        if (window.minimizedOnScreen) {
+            window.minimizedOnScreen = false;
+            gtk_widget_hide(window.window);
+        }
         // Deiconified before it is shown: a hidden window that was last
         // minimized would otherwise be mapped iconic again.
         RequestIconified(window, false);
@@ -445,15 +469,16 @@ void GtkPresenter::ApplyShowState(TopLevel& window)
         gtk_widget_show(window.window);
         break;
     case ShowState::Minimized:
-        // Without a window manager nothing would take an iconified window
-        // off the screen, so it is hidden instead.
-        if (WindowManagerRunning()) {
+        // Without a window manager that minimizes, nothing would take an
+        // iconified window off the screen, so it is hidden instead.
+        if (WindowManagerIconifies()) {
             // Iconified before it is shown, so that a hidden window is mapped
             // straight onto the taskbar; the other order maps it normal first
             // and the window manager never sees the iconify of a window it
             // does not yet manage.
             RequestIconified(window, true);
             gtk_widget_show(window.window);
+            window.minimizedOnScreen = !ScreenPositionsKnown();
         } else {
             gtk_widget_hide(window.window);
         }
@@ -562,6 +587,11 @@ void GtkPresenter::WindowRegion(WindowId id, const std::optional<std::vector<Rec
     TopLevel* window = Find(id);
     if (!window)
         return;
+    if (window->shape) {
+        cairo_region_destroy(window->shape);
+        window->shape = nullptr;
+    }
+    gtk_widget_queue_draw(window->canvas);
     if (!rects) {
         gtk_widget_shape_combine_region(window->window, nullptr);
         gtk_widget_input_shape_combine_region(window->window, nullptr);
@@ -574,7 +604,10 @@ void GtkPresenter::WindowRegion(WindowId id, const std::optional<std::vector<Rec
     }
     gtk_widget_shape_combine_region(window->window, region);
     gtk_widget_input_shape_combine_region(window->window, region);
-    cairo_region_destroy(region);
+    if (window->transparent)
+        window->shape = region;
+    else
+        cairo_region_destroy(region);
 }
 
 void GtkPresenter::SurfaceChanged(WindowId id, PixelView surface, const Rect& dirty)
@@ -806,18 +839,31 @@ void GtkPresenter::SeePointer(double xRoot, double yRoot)
 gboolean GtkPresenter::Signals::OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
 {
     auto* window = static_cast<TopLevel*>(data);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    // Where the shape is ignored (a compositor without XShape), the pixels
+    // outside it are what shows: fully transparent.
+    if (window->shape) {
+        cairo_set_source_rgba(cr, 0, 0, 0, 0);
+        cairo_paint(cr);
+        gdk_cairo_region(cr, window->shape);
+        cairo_clip(cr);
+    }
     if (window->image) {
         cairo_set_source_surface(cr, window->image, 0, 0);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(cr);
     }
     return FALSE;
 }
 
-Point GtkPresenter::Signals::PointerPosition(const TopLevel& window, GdkWindow* eventWindow, double x, double y)
+void GtkPresenter::Signals::PointerPosition(const TopLevel& window, GdkWindow* eventWindow, double x, double y,
+                                            InputEvent& input)
 {
     const Point offset = OffsetInside(eventWindow, gtk_widget_get_window(window.window), x, y);
-    return {window.rect.left + offset.x, window.rect.top + offset.y};
+    input.screen = {window.rect.left + offset.x, window.rect.top + offset.y};
+    // The window system's picture of where the other windows are may be
+    // anything but the screen's.
+    if (!ScreenPositionsKnown())
+        input.topLevel = window.id;
 }
 
 gboolean GtkPresenter::Signals::OnButton(GtkWidget*, GdkEventButton* event, gpointer data)
@@ -836,7 +882,7 @@ gboolean GtkPresenter::Signals::OnButton(GtkWidget*, GdkEventButton* event, gpoi
         return TRUE;
     InputEvent input;
     input.kind = event->type == GDK_BUTTON_PRESS ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
-    input.screen = PointerPosition(*window, event->window, event->x, event->y);
+    PointerPosition(*window, event->window, event->x, event->y, input);
     input.button = button;
     self->m_sink->Input(input);
     return TRUE;
@@ -855,7 +901,7 @@ gboolean GtkPresenter::Signals::OnMotion(GtkWidget*, GdkEventMotion* event, gpoi
         return TRUE;
     InputEvent input;
     input.kind = InputEvent::Kind::MouseMove;
-    input.screen = PointerPosition(*window, event->window, event->x, event->y);
+    PointerPosition(*window, event->window, event->x, event->y, input);
     self->m_sink->Input(input);
     return TRUE;
 }
@@ -1028,6 +1074,13 @@ gboolean GtkPresenter::Signals::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer d
 {
     auto* window = static_cast<TopLevel*>(data);
     GtkPresenter* self = window->presenter;
+    // A native client is never told that its window came back from being
+    // minimized; the compositor giving it the focus is how it shows.
+    if (window->minimizedOnScreen && window->state == ShowState::Minimized && self->m_sink) {
+        window->minimizedOnScreen = false;
+        self->m_sink->UserRestoredWindow(window->id);
+        return FALSE;
+    }
     if (self->m_pendingFocus) {
         if (self->m_pendingFocus == window->id)
             self->m_pendingFocus = 0;
@@ -1075,7 +1128,7 @@ gboolean GtkPresenter::Signals::OnForeignButton(GtkWidget* widget, GdkEventButto
     self->SeePointer(event->x_root, event->y_root);
     self->KeepInput(reinterpret_cast<GdkEvent*>(event));
     if (TopLevel* window = self->Find(view->topLevel))
-        input.screen = Signals::PointerPosition(*window, event->window, event->x, event->y);
+        Signals::PointerPosition(*window, event->window, event->x, event->y, input);
     input.button = button;
     const bool filtered = self->FilterForeign(widget, input);
     // The filter may have ended the view's window, and the view with it.

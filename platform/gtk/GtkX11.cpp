@@ -39,6 +39,17 @@ void KeepDevicePixels()
 #endif
 }
 
+bool WindowManagerIconifies()
+{
+#ifdef GDK_WINDOWING_X11
+    GdkScreen* screen = gdk_screen_get_default();
+    if (GDK_IS_X11_SCREEN(screen))
+        return WindowManagerRunning() &&
+               gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_WM_STATE_HIDDEN"));
+#endif
+    return true;
+}
+
 bool ScreenPositionsKnown()
 {
 #ifdef GDK_WINDOWING_X11

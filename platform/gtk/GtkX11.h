@@ -21,4 +21,10 @@ void KeepDevicePixels();
 // Wayland compositor keeps that to itself).
 [[nodiscard]] bool ScreenPositionsKnown();
 
+// Whether the desktop takes a window off the screen when asked to minimize
+// it: an X11 window manager that supports the hidden state (weston's
+// Xwayland window manager does not and leaves the window where it is), and
+// every Wayland compositor.
+[[nodiscard]] bool WindowManagerIconifies();
+
 }  // namespace display
