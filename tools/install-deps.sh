@@ -18,6 +18,7 @@ packages=(
   openbox wmctrl x11-utils   # the end-to-end tests run under a window manager too (xprop reads its states)
   desktop-file-utils appstream  # validating the desktop entry and the AppStream metadata
   clang-format               # tools/check-format.sh
+  weston xwayland            # the end-to-end tests under a Wayland compositor (x11-utils: xwininfo)
 )
 
 missing=()

@@ -169,6 +169,21 @@ bool Desktop::StartLauncher(const std::vector<std::string>& extraEnv)
     return StartLauncher(VARNEK_LAUNCHER_PATH, "127.0.0.1", extraEnv);
 }
 
+namespace {
+
+// `base` with the entries of `extra` replacing those of the same name.
+std::vector<std::string> Overlaid(std::vector<std::string> base, const std::vector<std::string>& extra)
+{
+    for (const std::string& entry : extra) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(base, [&](const std::string& b) { return b.compare(0, name.size(), name) == 0; });
+        base.push_back(entry);
+    }
+    return base;
+}
+
+}  // namespace
+
 bool Desktop::StartLauncher(const std::string& executable, const std::string& hostName,
                             const std::vector<std::string>& extraEnv)
 {
@@ -180,8 +195,7 @@ bool Desktop::StartLauncher(const std::string& executable, const std::string& ho
     std::vector<std::string> env{"DISPLAY=" + m_display, "VARNEK_WEB_HOST=" + hostName + ":" + std::to_string(m_port),
                                  "HOME=" + home, "XDG_CACHE_HOME=" + home + "/cache",
                                  "XDG_DATA_HOME=" + home + "/data", "XDG_CONFIG_HOME=" + home + "/config"};
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    m_launcher = Spawn({executable}, env, m_workDir + "/launcher.out");
+    m_launcher = Spawn({executable}, Overlaid(env, extraEnv), m_workDir + "/launcher.out");
     if (m_launcher <= 0)
         m_error = "the launcher could not be started";
     return m_launcher > 0;
@@ -207,10 +221,11 @@ int Desktop::CountRequests(const std::string& prefix) const
     return count;
 }
 
-std::optional<std::string> Desktop::Run(const std::vector<std::string>& argv) const
+std::optional<std::string> Desktop::Run(const std::vector<std::string>& argv,
+                                        const std::vector<std::string>& environment) const
 {
     const std::string output = m_workDir + "/tool.out";
-    pid_t pid = Spawn(argv, {"DISPLAY=" + m_display}, output);
+    pid_t pid = Spawn(argv, Overlaid({"DISPLAY=" + m_display}, environment), output);
     if (pid <= 0)
         return std::nullopt;
     int status = 0;

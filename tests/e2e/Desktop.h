@@ -58,13 +58,22 @@ public:
     [[nodiscard]] bool StartWindowManager();
     // Starts the launcher; again after an earlier one has ended, with the
     // same home folder (so the web engine finds what it kept). `extraEnv`
-    // ("NAME=value") is added to its environment.
+    // ("NAME=value") is added to its environment, replacing the desktop's
+    // own setting of the same name (DISPLAY too).
     [[nodiscard]] bool StartLauncher(const std::vector<std::string>& extraEnv = {});
     // The same with another launcher executable (an installed one) and
     // another name of the demo server's host (the port stays the server's).
     [[nodiscard]] bool StartLauncher(const std::string& executable, const std::string& hostName,
                                      const std::vector<std::string>& extraEnv = {});
     const std::string& Error() const { return m_error; }
+    const std::string& Display() const { return m_display; }
+    const std::string& WorkDir() const { return m_workDir; }
+
+    // Runs a tool with the desktop's display, or with what `environment`
+    // names instead; its standard output, or nullopt when it could not run
+    // or failed.
+    std::optional<std::string> Run(const std::vector<std::string>& argv,
+                                   const std::vector<std::string>& environment = {}) const;
     // The launcher's home folder: HOME, with XDG_DATA_HOME at data/ and
     // XDG_CACHE_HOME at cache/ in it.
     std::string Home() const { return m_workDir + "/home"; }
@@ -148,10 +157,6 @@ public:
     std::vector<std::string> SanitizerReports() const;
 
 private:
-    // Runs a tool with the desktop's display; its standard output, or
-    // nullopt when it could not run or failed.
-    std::optional<std::string> Run(const std::vector<std::string>& argv) const;
-
     std::string m_workDir;
     std::string m_display;
     int m_port = 0;

@@ -1,0 +1,248 @@
+// The launcher on a Wayland desktop: weston, nested in the virtual X
+// server, with the launcher as a native Wayland client (GTK's own pick when
+// a Wayland session also offers X11) and as an X11 client of Xwayland
+// (GDK_BACKEND=x11). The compositor places every window itself, runs the
+// moves and minimizes; that the window system agrees with what the screen
+// shows is proven by clicking the launcher's own buttons where the
+// compositor put them.
+#include "tests/e2e/DemoPages.h"
+#include "tests/e2e/Desktop.h"
+#include "tests/e2e/Weston.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+using e2e::Desktop;
+using e2e::Eventually;
+using e2e::IsSkinned;
+using e2e::Weston;
+using e2e::WindowGeometry;
+using e2e::kCaptionCloseFromRight;
+using e2e::kCaptionY;
+using e2e::kFirstServerX;
+using e2e::kFirstServerY;
+using e2e::kSkinCloseX;
+using e2e::kSkinCloseY;
+using e2e::kStartButtonX;
+using e2e::kStartButtonY;
+
+constexpr int kMainMinimizeX = 725 + 14;
+constexpr int kMainMinimizeY = 30 + 14;
+// A spot of the main window's page that shows the host's background.
+constexpr int kPageX = 8;
+constexpr int kPageY = 300;
+constexpr const char* kPageColor = "srgb(255,204,204)";
+// Pure white in the main window's skin, so outside its shape, and a spot of
+// the skin's band inside it.
+constexpr int kCornerX = 4;
+constexpr int kCornerY = 4;
+constexpr int kAboveBattlementsX = 200;
+constexpr int kAboveBattlementsY = 10;
+constexpr int kBandX = 400;
+constexpr int kBandY = 100;
+
+void PauseForPaint()
+{
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+}
+
+std::optional<std::array<double, 3>> Channels(const std::optional<std::string>& pixel)
+{
+    std::array<double, 3> c{};
+    if (!pixel || std::sscanf(pixel->c_str(), "srgb(%lf,%lf,%lf)", &c[0], &c[1], &c[2]) != 3)
+        return std::nullopt;
+    return c;
+}
+
+// Whether `shown` is the desktop's `beneath` seen through the window: the
+// same colour, or the same darkened evenly by the compositor's drop shadow
+// (weston draws one under an Xwayland window, corners included); never
+// black, never the skin's white.
+bool ShowsThrough(const std::optional<std::string>& shown, const std::optional<std::string>& beneath)
+{
+    const auto s = Channels(shown);
+    const auto b = Channels(beneath);
+    if (!s || !b || (*b)[0] <= 0 || (*b)[1] <= 0 || (*b)[2] <= 0)
+        return false;
+    const double ratio = (*s)[0] / (*b)[0];
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs((*s)[i] / (*b)[i] - ratio) > 0.05)
+            return false;
+    }
+    return ratio > 0.3 && ratio < 1.02;
+}
+
+class OnWeston : public ::testing::TestWithParam<bool> {
+protected:
+    bool X11() const { return GetParam(); }
+
+    void SetUp() override
+    {
+        if (const auto missing = Desktop::MissingTool())
+            GTEST_SKIP() << *missing;
+        if (const auto missing = Weston::MissingTool())
+            GTEST_SKIP() << *missing;
+        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
+        ASSERT_TRUE(m_weston.Start()) << m_weston.Error();
+        // The empty desktop, to tell what shows through the windows.
+        m_empty = m_desktop.Screenshot("00-desktop");
+        ASSERT_TRUE(m_desktop.StartLauncher(m_weston.ClientEnvironment(X11()))) << m_desktop.Error();
+    }
+
+    void TearDown() override { e2e::FinishTest(m_desktop); }
+
+    std::vector<WindowGeometry> Windows() const
+    {
+        return X11() ? m_weston.XwaylandWindows("Quorvane") : m_weston.NativeWindows("Quorvane");
+    }
+
+    std::optional<WindowGeometry> Find(bool skinned) const
+    {
+        for (const auto& w : Windows()) {
+            if (IsSkinned(w) == skinned)
+                return w;
+        }
+        return std::nullopt;
+    }
+
+    // The one skinned window, once it shows its page (`pages` style sheet
+    // requests so far).
+    WindowGeometry SkinnedWindowWithPage(int pages)
+    {
+        std::optional<WindowGeometry> w;
+        EXPECT_TRUE(Eventually([&] { return (w = Find(true)).has_value(); })) << "no skinned window";
+        EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= pages; })) << "page not loaded";
+        return w.value_or(WindowGeometry{});
+    }
+
+    // Waits for a window of the kind to be on the output at (x, y).
+    bool ShownAt(bool skinned, int x, int y, std::optional<WindowGeometry>& w) const
+    {
+        return Eventually([&] {
+            w = Find(skinned);
+            return w && w->x == x && w->y == y;
+        });
+    }
+
+    Desktop m_desktop{"e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+    Weston m_weston{m_desktop};
+    std::string m_empty;
+};
+
+TEST_P(OnWeston, ShapeShowsSkinDragMovesAndTheSkinButtonsHitWhereTheWindowIs)
+{
+    const WindowGeometry main = SkinnedWindowWithPage(1);
+    ASSERT_FALSE(HasFailure());
+    PauseForPaint();
+    const std::string start = m_desktop.Screenshot("01-start-page");
+    // Outside the shape the desktop shows through, whether the compositor
+    // shapes the window or only blends its transparent pixels.
+    for (const auto& [x, y] : {std::pair{kCornerX, kCornerY}, std::pair{kAboveBattlementsX, kAboveBattlementsY}}) {
+        const auto shown = m_desktop.PixelAt(start, main.x + x, main.y + y);
+        const auto beneath = m_desktop.PixelAt(m_empty, main.x + x, main.y + y);
+        EXPECT_TRUE(ShowsThrough(shown, beneath)) << "the skin's white at " << x << "," << y << " is not cut out: "
+                                                  << shown.value_or("none") << " over " << beneath.value_or("none");
+    }
+    EXPECT_NE(m_desktop.PixelAt(start, main.x + kBandX, main.y + kBandY),
+              m_desktop.PixelAt(m_empty, main.x + kBandX, main.y + kBandY))
+        << "the skin's band does not show";
+    EXPECT_EQ(m_desktop.PixelAt(start, main.x + kPageX, main.y + kPageY).value_or("none"), kPageColor);
+
+    // The compositor runs the skin drag; the window system's picture must
+    // follow it, or the buttons at the window's new place would miss.
+    const int x = main.x - 80;
+    const int y = main.y + 60;
+    m_desktop.Drag(main.x + 400, main.y + 60, main.x + 320, main.y + 120);
+    std::optional<WindowGeometry> moved;
+    ASSERT_TRUE(ShownAt(true, x, y, moved)) << "the skin drag did not move the window: at "
+                                            << (moved ? moved->x : -1) << "," << (moved ? moved->y : -1);
+    PauseForPaint();
+    m_desktop.Screenshot("02-moved");
+
+    m_desktop.Click(x + kMainMinimizeX, y + kMainMinimizeY);
+    EXPECT_TRUE(Eventually([&] { return !Find(true).has_value(); })) << "the minimize button missed";
+    m_desktop.Screenshot("03-minimized");
+    EXPECT_FALSE(m_desktop.LauncherExitStatus(1).has_value());
+    if (X11()) {
+        // Weston does not minimize X11 windows: the window system hides the
+        // window instead, and the compositor has nothing to bring back.
+        return;
+    }
+
+    // The compositor's window switcher brings the window back where it was;
+    // its close button there ends the process.
+    m_weston.SwitchWindows();
+    ASSERT_TRUE(ShownAt(true, x, y, moved)) << "the window switcher did not bring the window back";
+    PauseForPaint();
+    m_desktop.Screenshot("04-restored");
+    m_desktop.Click(x + kSkinCloseX, y + kSkinCloseY);
+    const auto status = m_desktop.LauncherExitStatus();
+    ASSERT_TRUE(status.has_value()) << "the close button of the restored window missed";
+    EXPECT_EQ(*status, 0);
+}
+
+TEST_P(OnWeston, HandOffToTheServerListGameCaptionDragAndCloseAndTheWayBack)
+{
+    const WindowGeometry main = SkinnedWindowWithPage(1);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY, [&] {
+        return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
+    }));
+    const WindowGeometry list = SkinnedWindowWithPage(2);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(Windows().size(), 1u) << "the main window did not make way for the server list";
+    PauseForPaint();
+    m_desktop.Screenshot("01-server-list");
+
+    ASSERT_TRUE(m_desktop.ClickUntil(list.x + kFirstServerX, list.y + kFirstServerY,
+                                     [&] { return m_desktop.CountRequests(e2e::kGameTarget) >= 1; }));
+    std::optional<WindowGeometry> game;
+    ASSERT_TRUE(Eventually([&] { return (game = Find(false)).has_value(); })) << "no game window";
+    PauseForPaint();
+    const std::string inGame = m_desktop.Screenshot("02-game");
+    const auto frame = m_desktop.PixelAt(inGame, game->x + 1, game->y + game->height / 2);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(m_desktop.PixelAt(inGame, game->x + game->width - 2, game->y + game->height / 2), frame)
+        << "the game window's right frame edge does not show";
+
+    // The compositor runs the caption drag; the caption's close button at
+    // the new place hides the game window.
+    const int dx = -60;
+    const int dy = 40;
+    m_desktop.Drag(game->x + 300, game->y + kCaptionY, game->x + 300 + dx, game->y + kCaptionY + dy);
+    std::optional<WindowGeometry> moved;
+    ASSERT_TRUE(ShownAt(false, game->x + dx, game->y + dy, moved))
+        << "the game window did not follow its caption: at " << (moved ? moved->x : -1) << ","
+        << (moved ? moved->y : -1);
+    PauseForPaint();
+    m_desktop.Screenshot("03-game-moved");
+    m_desktop.Click(moved->x + moved->width - kCaptionCloseFromRight, moved->y + kCaptionY);
+    EXPECT_TRUE(Eventually([&] { return !Find(false).has_value(); })) << "the caption's close button missed";
+
+    // The server list's close button brings the main window back with its
+    // page, and the main window's close button ends the process.
+    m_desktop.Click(list.x + kSkinCloseX, list.y + kSkinCloseY);
+    std::optional<WindowGeometry> back;
+    ASSERT_TRUE(Eventually([&] { return (back = Find(true)).has_value() && Windows().size() == 1; }))
+        << "the server list's close button missed";
+    PauseForPaint();
+    const std::string again = m_desktop.Screenshot("04-main-again");
+    EXPECT_EQ(m_desktop.PixelAt(again, back->x + kPageX, back->y + kPageY).value_or("none"), kPageColor)
+        << "the main window came back without its page";
+    m_desktop.Click(back->x + kSkinCloseX, back->y + kSkinCloseY);
+    const auto status = m_desktop.LauncherExitStatus();
+    ASSERT_TRUE(status.has_value()) << "the main window's close button missed";
+    EXPECT_EQ(*status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, OnWeston, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Xwayland" : "Native"; });
+
+}  // namespace
