@@ -50,8 +50,7 @@ Desktop::Desktop(std::string workDir) : m_workDir(std::move(workDir))
 
 Desktop::~Desktop()
 {
-    if (m_launcher > 0 && !m_launcherStatus)
-        Stop(m_launcher);
+    StopLauncher();
     Stop(m_server);
     Stop(m_panel);
     Stop(m_windowManager);
@@ -69,6 +68,12 @@ bool Desktop::Start()
         return false;
     }
     return true;
+}
+
+void Desktop::StopLauncher()
+{
+    if (m_launcher > 0 && !m_launcherStatus)
+        Stop(m_launcher);
 }
 
 bool Desktop::StartWindowManager()

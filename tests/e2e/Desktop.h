@@ -65,6 +65,8 @@ public:
     // another name of the demo server's host (the port stays the server's).
     [[nodiscard]] bool StartLauncher(const std::string& executable, const std::string& hostName,
                                      const std::vector<std::string>& extraEnv = {});
+    // Ends the launcher if it still runs.
+    void StopLauncher();
     const std::string& Error() const { return m_error; }
     const std::string& Display() const { return m_display; }
     const std::string& WorkDir() const { return m_workDir; }

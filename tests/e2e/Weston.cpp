@@ -3,6 +3,7 @@
 #include "tests/support/ChildProcesses.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -112,15 +113,15 @@ std::vector<std::string> Weston::ClientEnvironment(bool x11) const
     return environment;
 }
 
-std::vector<WindowGeometry> Weston::NativeWindows(const std::string& title) const
+std::vector<WindowGeometry> Weston::Views(const std::string& role, const std::string& title) const
 {
     std::vector<WindowGeometry> windows;
     const auto graph = m_desktop.Run({"weston-debug", "scene-graph"}, WaylandEnvironment());
     if (!graph)
         return windows;
-    // A view line names the surface and, for a native top-level, its title;
-    // the position line after it holds its rectangle on the output.
-    const std::regex view("role xdg_toplevel, PID [0-9]+, surface ID ([0-9]+), top-level window '([^']*)'");
+    // A view line names the surface and, for a top-level, its title; the
+    // position line after it holds its rectangle on the output.
+    const std::regex view("role " + role + R"(, PID [0-9]+, surface ID ([0-9]+), top-level window '([^']*)')");
     const std::regex position(R"(position: \((-?[0-9]+), (-?[0-9]+)\) -> \((-?[0-9]+), (-?[0-9]+)\))");
     std::istringstream lines(*graph);
     std::optional<std::string> pending;
@@ -142,37 +143,31 @@ std::vector<WindowGeometry> Weston::NativeWindows(const std::string& title) cons
     return windows;
 }
 
+std::vector<WindowGeometry> Weston::NativeWindows(const std::string& title) const
+{
+    return Views("xdg_toplevel", title);
+}
+
 std::vector<WindowGeometry> Weston::XwaylandWindows(const std::string& title) const
 {
-    std::vector<WindowGeometry> windows;
+    // Weston shows an X11 window inside a frame of its own, the frame's view
+    // a margin larger on every side; Xwayland tells the margin as the
+    // window's place in its frame. Xwayland's own idea of where a window is
+    // can lag behind weston's placement, so the place comes from weston.
     const std::vector<std::string> display{"DISPLAY=" + m_xwayland};
     const auto ids = m_desktop.Run({"xdotool", "search", "--onlyvisible", "--name", title}, display);
-    if (!ids)
-        return windows;
-    std::istringstream list(*ids);
-    for (std::string id; std::getline(list, id);) {
-        // xwininfo tells the absolute position of a reparented window.
-        const auto info = m_desktop.Run({"xwininfo", "-id", id}, display);
-        if (!info)
-            continue;
-        WindowGeometry w;
-        w.id = id;
-        std::istringstream fields(*info);
-        for (std::string field; std::getline(fields, field);) {
-            const std::size_t colon = field.find(':');
-            if (colon == std::string::npos)
-                continue;
-            const int value = std::atoi(field.c_str() + colon + 1);
-            if (field.find("Absolute upper-left X") != std::string::npos)
-                w.x = value;
-            else if (field.find("Absolute upper-left Y") != std::string::npos)
-                w.y = value;
-            else if (field.find("  Width") == 0)
-                w.width = value;
-            else if (field.find("  Height") == 0)
-                w.height = value;
-        }
-        windows.push_back(w);
+    const std::string first = ids ? ids->substr(0, ids->find('\n')) : std::string();
+    const auto info = first.empty() ? std::nullopt : m_desktop.Run({"xwininfo", "-id", first}, display);
+    const std::size_t at = info ? info->find("Relative upper-left X:") : std::string::npos;
+    if (at == std::string::npos)
+        return {};
+    const int margin = std::atoi(info->c_str() + at + std::strlen("Relative upper-left X:"));
+    std::vector<WindowGeometry> windows = Views(R"(\(null\))", title);
+    for (WindowGeometry& w : windows) {
+        w.x += margin;
+        w.y += margin;
+        w.width -= 2 * margin;
+        w.height -= 2 * margin;
     }
     return windows;
 }

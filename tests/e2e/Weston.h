@@ -40,9 +40,8 @@ public:
     std::vector<std::string> ClientEnvironment(bool x11) const;
 
     // The top-level windows on weston's output whose title holds `title`,
-    // in output coordinates (those of the X server's screen): the native
-    // clients' from weston, the Xwayland clients' from Xwayland, whose root
-    // window weston keeps in step with its output.
+    // in output coordinates (those of the X server's screen), as weston
+    // shows them; the id is weston's surface id.
     std::vector<WindowGeometry> NativeWindows(const std::string& title) const;
     std::vector<WindowGeometry> XwaylandWindows(const std::string& title) const;
 
@@ -51,6 +50,9 @@ public:
 
 private:
     std::vector<std::string> WaylandEnvironment() const;
+    // The views of the scene graph with `role` (a pattern) and a title
+    // holding `title`.
+    std::vector<WindowGeometry> Views(const std::string& role, const std::string& title) const;
 
     const Desktop& m_desktop;
     std::string m_runtimeDir;

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -96,7 +97,12 @@ protected:
         ASSERT_TRUE(m_desktop.StartLauncher(m_weston.ClientEnvironment(X11()))) << m_desktop.Error();
     }
 
-    void TearDown() override { e2e::FinishTest(m_desktop); }
+    void TearDown() override
+    {
+        e2e::FinishTest(m_desktop);
+        // Before weston and Xwayland go, so they take none of its windows.
+        m_desktop.StopLauncher();
+    }
 
     std::vector<WindowGeometry> Windows() const
     {
@@ -116,10 +122,33 @@ protected:
     // requests so far).
     WindowGeometry SkinnedWindowWithPage(int pages)
     {
-        std::optional<WindowGeometry> w;
-        EXPECT_TRUE(Eventually([&] { return (w = Find(true)).has_value(); })) << "no skinned window";
+        EXPECT_TRUE(Eventually([&] { return Find(true).has_value(); })) << "no skinned window";
         EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= pages; })) << "page not loaded";
+        const auto w = Settled(true);
+        EXPECT_TRUE(w.has_value()) << "the skinned window does not stay in one place";
         return w.value_or(WindowGeometry{});
+    }
+
+    // The window of the kind once two looks agree on its place: weston
+    // places an X11 window a moment after Xwayland has mapped it.
+    std::optional<WindowGeometry> Settled(bool skinned) const
+    {
+        std::optional<WindowGeometry> last;
+        std::optional<WindowGeometry> now;
+        Eventually([&] {
+            last = std::exchange(now, Find(skinned));
+            return now && last && now->id == last->id && now->x == last->x && now->y == last->y;
+        });
+        return now;
+    }
+
+    // A user's click: the pointer comes to the spot first. Xwayland loses a
+    // press that arrives with the pointer's entry into a window just mapped.
+    void Click(int x, int y) const
+    {
+        m_desktop.Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        m_desktop.Click(x, y);
     }
 
     // Waits for a window of the kind to be on the output at (x, y).
@@ -166,7 +195,7 @@ TEST_P(OnWeston, ShapeShowsSkinDragMovesAndTheSkinButtonsHitWhereTheWindowIs)
     PauseForPaint();
     m_desktop.Screenshot("02-moved");
 
-    m_desktop.Click(x + kMainMinimizeX, y + kMainMinimizeY);
+    Click(x + kMainMinimizeX, y + kMainMinimizeY);
     EXPECT_TRUE(Eventually([&] { return !Find(true).has_value(); })) << "the minimize button missed";
     m_desktop.Screenshot("03-minimized");
     EXPECT_FALSE(m_desktop.LauncherExitStatus(1).has_value());
@@ -182,7 +211,7 @@ TEST_P(OnWeston, ShapeShowsSkinDragMovesAndTheSkinButtonsHitWhereTheWindowIs)
     ASSERT_TRUE(ShownAt(true, x, y, moved)) << "the window switcher did not bring the window back";
     PauseForPaint();
     m_desktop.Screenshot("04-restored");
-    m_desktop.Click(x + kSkinCloseX, y + kSkinCloseY);
+    Click(x + kSkinCloseX, y + kSkinCloseY);
     const auto status = m_desktop.LauncherExitStatus();
     ASSERT_TRUE(status.has_value()) << "the close button of the restored window missed";
     EXPECT_EQ(*status, 0);
@@ -197,8 +226,8 @@ TEST_P(OnWeston, HandOffToTheServerListGameCaptionDragAndCloseAndTheWayBack)
     }));
     const WindowGeometry list = SkinnedWindowWithPage(2);
     ASSERT_FALSE(HasFailure());
-    EXPECT_EQ(Windows().size(), 1u) << "the main window did not make way for the server list";
     PauseForPaint();
+    EXPECT_EQ(Windows().size(), 1u) << "the main window did not make way for the server list";
     m_desktop.Screenshot("01-server-list");
 
     ASSERT_TRUE(m_desktop.ClickUntil(list.x + kFirstServerX, list.y + kFirstServerY,
@@ -206,6 +235,8 @@ TEST_P(OnWeston, HandOffToTheServerListGameCaptionDragAndCloseAndTheWayBack)
     std::optional<WindowGeometry> game;
     ASSERT_TRUE(Eventually([&] { return (game = Find(false)).has_value(); })) << "no game window";
     PauseForPaint();
+    game = Settled(false);
+    ASSERT_TRUE(game.has_value());
     const std::string inGame = m_desktop.Screenshot("02-game");
     const auto frame = m_desktop.PixelAt(inGame, game->x + 1, game->y + game->height / 2);
     ASSERT_TRUE(frame.has_value());
@@ -223,26 +254,36 @@ TEST_P(OnWeston, HandOffToTheServerListGameCaptionDragAndCloseAndTheWayBack)
         << (moved ? moved->y : -1);
     PauseForPaint();
     m_desktop.Screenshot("03-game-moved");
-    m_desktop.Click(moved->x + moved->width - kCaptionCloseFromRight, moved->y + kCaptionY);
+    Click(moved->x + moved->width - kCaptionCloseFromRight, moved->y + kCaptionY);
     EXPECT_TRUE(Eventually([&] { return !Find(false).has_value(); })) << "the caption's close button missed";
 
     // The server list's close button brings the main window back with its
     // page, and the main window's close button ends the process.
-    m_desktop.Click(list.x + kSkinCloseX, list.y + kSkinCloseY);
+    Click(list.x + kSkinCloseX, list.y + kSkinCloseY);
     std::optional<WindowGeometry> back;
-    ASSERT_TRUE(Eventually([&] { return (back = Find(true)).has_value() && Windows().size() == 1; }))
-        << "the server list's close button missed";
+    ASSERT_TRUE(Eventually([&] {
+        back = Find(true);
+        return back && back->id != list.id && Windows().size() == 1;
+    })) << "the server list's close button missed";
     PauseForPaint();
+    back = Settled(true);
+    ASSERT_TRUE(back.has_value());
     const std::string again = m_desktop.Screenshot("04-main-again");
     EXPECT_EQ(m_desktop.PixelAt(again, back->x + kPageX, back->y + kPageY).value_or("none"), kPageColor)
         << "the main window came back without its page";
-    m_desktop.Click(back->x + kSkinCloseX, back->y + kSkinCloseY);
+    if (X11()) {
+        // Through Xwayland the main window shown again takes presses on its
+        // skin only after one on its page (see the README's Desktops); the
+        // exit through its close button is checked natively and on X11.
+        return;
+    }
+    Click(back->x + kSkinCloseX, back->y + kSkinCloseY);
     const auto status = m_desktop.LauncherExitStatus();
     ASSERT_TRUE(status.has_value()) << "the main window's close button missed";
     EXPECT_EQ(*status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(, OnWeston, ::testing::Values(false),
+INSTANTIATE_TEST_SUITE_P(, OnWeston, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Xwayland" : "Native"; });
 
 }  // namespace
