@@ -2,9 +2,7 @@
 
 #include "res/resource.h"
 
-CAboutDlg::CAboutDlg() : CDialogEx(IDD_ABOUT)
-{
-}
+CAboutDlg::CAboutDlg() : CDialogEx(IDD_ABOUT) {}
 
 CAboutDlg::~CAboutDlg() = default;
 

@@ -51,13 +51,11 @@ std::string HelpText()
            "2 for a wrong command line; 78 when VARNEK_WEB_HOST is not a web host.\n";
 }
 
-std::string VersionText()
-{
-    return "varnek (Quorvane micro client) " VARNEK_VERSION "\n";
-}
+std::string VersionText() { return "varnek (Quorvane micro client) " VARNEK_VERSION "\n"; }
 
 std::string RefusedArgumentText(const std::string& strArgument)
 {
-    return "varnek: unknown argument '" + strArgument + "'; it takes only --help and --version.\n"
+    return "varnek: unknown argument '" + strArgument +
+           "'; it takes only --help and --version.\n"
            "Try 'varnek --help' for more information.\n";
 }

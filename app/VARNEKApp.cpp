@@ -8,10 +8,7 @@ BEGIN_MESSAGE_MAP(CVARNEKApp, CWinApp)
     ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
-CVARNEKApp::CVARNEKApp()
-{
-    m_dwRestartManagerSupportFlags = AFX_RESTART_MANAGER_SUPPORT_RESTART;
-}
+CVARNEKApp::CVARNEKApp() { m_dwRestartManagerSupportFlags = AFX_RESTART_MANAGER_SUPPORT_RESTART; }
 
 CVARNEKApp::~CVARNEKApp() = default;
 

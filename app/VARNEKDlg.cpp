@@ -130,15 +130,9 @@ void CVARNEKDlg::OnSysCommand(UINT nID, LPARAM lParam)
     CNoBorderDlg::OnSysCommand(nID, lParam);
 }
 
-void CVARNEKDlg::OnPaint()
-{
-    PaintSkinOrIcon(IDB_SKIN_LAUNCHER, m_hIcon);
-}
+void CVARNEKDlg::OnPaint() { PaintSkinOrIcon(IDB_SKIN_LAUNCHER, m_hIcon); }
 
-HCURSOR CVARNEKDlg::OnQueryDragIcon()
-{
-    return static_cast<HCURSOR>(m_hIcon);
-}
+HCURSOR CVARNEKDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 
 void CVARNEKDlg::OnBnClickedOk()
 {
@@ -146,27 +140,12 @@ void CVARNEKDlg::OnBnClickedOk()
     std::exit(0);
 }
 
-void CVARNEKDlg::OnBnClickedCancel()
-{
-    ShowWindow(SW_MINIMIZE);
-}
+void CVARNEKDlg::OnBnClickedCancel() { ShowWindow(SW_MINIMIZE); }
 
-void CVARNEKDlg::OnSize(UINT /*nType*/, int /*cx*/, int /*cy*/)
-{
-    Default();
-}
+void CVARNEKDlg::OnSize(UINT /*nType*/, int /*cx*/, int /*cy*/) { Default(); }
 
-void CVARNEKDlg::OnClose()
-{
-    Default();
-}
+void CVARNEKDlg::OnClose() { Default(); }
 
-void CVARNEKDlg::OnEnable(BOOL /*bEnable*/)
-{
-    Default();
-}
+void CVARNEKDlg::OnEnable(BOOL /*bEnable*/) { Default(); }
 
-void CVARNEKDlg::OnTimer(UINT_PTR /*nIDEvent*/)
-{
-    Default();
-}
+void CVARNEKDlg::OnTimer(UINT_PTR /*nIDEvent*/) { Default(); }

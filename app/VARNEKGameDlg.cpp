@@ -16,14 +16,14 @@ constexpr int kExtraWidth = 20;
 
 }  // namespace
 
-CSize GameBrowserSize(int cx, int cy)
-{
-    return CSize(std::max(cx, kMaxWidth) + kExtraWidth, std::max(cy, kMaxHeight));
-}
+CSize GameBrowserSize(int cx, int cy) { return CSize(std::max(cx, kMaxWidth) + kExtraWidth, std::max(cy, kMaxHeight)); }
 
 CVARNEKGameDlg::CVARNEKGameDlg()
-    : CDialogEx(IDD_GAME, nullptr), m_hIcon(::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDI_APP))), m_bLaidOut(false),
-      m_bFullScreen(false), m_dwStyleBeforeFullScreen(0)
+    : CDialogEx(IDD_GAME, nullptr),
+      m_hIcon(::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDI_APP))),
+      m_bLaidOut(false),
+      m_bFullScreen(false),
+      m_dwStyleBeforeFullScreen(0)
 {
 }
 
@@ -194,8 +194,7 @@ bool CVARNEKGameDlg::EnterFullScreen()
     m_bFullScreen = true;
     ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, m_dwStyleBeforeFullScreen & ~(WS_CAPTION | WS_THICKFRAME));
     const CRect rcMonitor(mi.rcMonitor);
-    SetWindowPos(&CWnd::wndTop, rcMonitor.left, rcMonitor.top, rcMonitor.Width(), rcMonitor.Height(),
-                 SWP_FRAMECHANGED);
+    SetWindowPos(&CWnd::wndTop, rcMonitor.left, rcMonitor.top, rcMonitor.Width(), rcMonitor.Height(), SWP_FRAMECHANGED);
     LayoutBrowser();
     return true;
 }

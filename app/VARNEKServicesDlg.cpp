@@ -120,9 +120,8 @@ void CVARNEKServicesDlg::ReleaseGoneGameWindows()
 {
     if (m_pGameDlg != nullptr && m_pGameDlg->GetSafeHwnd() == nullptr)
         m_pGameDlg = nullptr;
-    std::erase_if(m_vecGameDlgs, [](const std::unique_ptr<CVARNEKGameDlg>& pDlg) {
-        return pDlg->GetSafeHwnd() == nullptr;
-    });
+    std::erase_if(m_vecGameDlgs,
+                  [](const std::unique_ptr<CVARNEKGameDlg>& pDlg) { return pDlg->GetSafeHwnd() == nullptr; });
 }
 
 void CVARNEKServicesDlg::OpenGameWindow(LPCWSTR pszAddress)
@@ -170,15 +169,9 @@ void CVARNEKServicesDlg::OnSysCommand(UINT nID, LPARAM lParam)
     CNoBorderDlg::OnSysCommand(nID, lParam);
 }
 
-void CVARNEKServicesDlg::OnPaint()
-{
-    PaintSkinOrIcon(IDB_SKIN_SERVERLIST, m_hIcon);
-}
+void CVARNEKServicesDlg::OnPaint() { PaintSkinOrIcon(IDB_SKIN_SERVERLIST, m_hIcon); }
 
-HCURSOR CVARNEKServicesDlg::OnQueryDragIcon()
-{
-    return static_cast<HCURSOR>(m_hIcon);
-}
+HCURSOR CVARNEKServicesDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 
 void CVARNEKServicesDlg::OnClose()
 {
@@ -187,15 +180,9 @@ void CVARNEKServicesDlg::OnClose()
     Default();
 }
 
-void CVARNEKServicesDlg::OnBnClickedOk()
-{
-    RunCloseSteps();
-}
+void CVARNEKServicesDlg::OnBnClickedOk() { RunCloseSteps(); }
 
-void CVARNEKServicesDlg::OnBnClickedCancel()
-{
-    ShowWindow(SW_SHOWMINIMIZED);
-}
+void CVARNEKServicesDlg::OnBnClickedCancel() { ShowWindow(SW_SHOWMINIMIZED); }
 
 LRESULT CVARNEKServicesDlg::OnReopenGame(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {

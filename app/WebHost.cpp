@@ -40,12 +40,6 @@ const std::u16string& WebHost()
     return strHost;
 }
 
-std::u16string StartPageUrl()
-{
-    return u"http://" + WebHost() + u"/server/client/";
-}
+std::u16string StartPageUrl() { return u"http://" + WebHost() + u"/server/client/"; }
 
-std::u16string ServerListUrl()
-{
-    return u"http://" + WebHost() + u"/server/client/services.shtml";
-}
+std::u16string ServerListUrl() { return u"http://" + WebHost() + u"/server/client/services.shtml"; }

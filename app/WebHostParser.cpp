@@ -208,11 +208,21 @@ std::string BadWebHostMessage(std::string_view value)
     std::string strShown;
     for (unsigned char ch : value) {
         switch (ch) {
-        case '\n': strShown += "\\n"; break;
-        case '\t': strShown += "\\t"; break;
-        case '\r': strShown += "\\r"; break;
-        case '"': strShown += "\\\""; break;
-        case '\\': strShown += "\\\\"; break;
+        case '\n':
+            strShown += "\\n";
+            break;
+        case '\t':
+            strShown += "\\t";
+            break;
+        case '\r':
+            strShown += "\\r";
+            break;
+        case '"':
+            strShown += "\\\"";
+            break;
+        case '\\':
+            strShown += "\\\\";
+            break;
         default:
             if (ch < 0x20 || ch >= 0x7F) {
                 char text[8];

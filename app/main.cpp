@@ -56,8 +56,10 @@ int main(int argc, char** argv)
     // are being destroyed.
     display::GtkPresenter* presenter = display::GtkPresenter::Create().release();
     if (!presenter) {
-        std::fprintf(stderr, "varnek: cannot open a display; the launcher needs a graphical session "
-                             "(without one, run it under a virtual X server: xvfb-run -a %s)\n", argv[0]);
+        std::fprintf(stderr,
+                     "varnek: cannot open a display; the launcher needs a graphical session "
+                     "(without one, run it under a virtual X server: xvfb-run -a %s)\n",
+                     argv[0]);
         return 1;
     }
     // The windows' class on X11 and application id on Wayland, which the

@@ -346,16 +346,18 @@ public:
                                         Clock::duration deadline = kStepDeadline)
     {
         std::optional<Mapped> found;
-        WaitFor([&] {
-            Drain();
-            for (const auto& m : m_mapped) {
-                if (m.at >= since && pick(m)) {
-                    found = m;
-                    return true;
+        WaitFor(
+            [&] {
+                Drain();
+                for (const auto& m : m_mapped) {
+                    if (m.at >= since && pick(m)) {
+                        found = m;
+                        return true;
+                    }
                 }
-            }
-            return false;
-        }, deadline);
+                return false;
+            },
+            deadline);
         return found;
     }
 
@@ -451,7 +453,7 @@ public:
     }
     std::size_t LogSize() const
     {
-        struct stat st{};
+        struct stat st {};
         return stat(ArrivalsPath().c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
     }
 
@@ -470,8 +472,9 @@ std::vector<std::string> FreshHome(const Desk& desk, const std::string& runDir)
 {
     const std::string home = runDir + "/home";
     std::filesystem::create_directories(home);
-    return {"DISPLAY=" + desk.DisplayName(), "HOME=" + home, "XDG_CACHE_HOME=" + home + "/cache",
-            "XDG_DATA_HOME=" + home + "/data", "XDG_CONFIG_HOME=" + home + "/config", "NO_AT_BRIDGE=1"};
+    return {"DISPLAY=" + desk.DisplayName(),       "HOME=" + home,
+            "XDG_CACHE_HOME=" + home + "/cache",   "XDG_DATA_HOME=" + home + "/data",
+            "XDG_CONFIG_HOME=" + home + "/config", "NO_AT_BRIDGE=1"};
 }
 
 pid_t StartLauncher(const Desk& desk, const std::string& runDir, const std::string& path)
@@ -592,8 +595,8 @@ std::optional<std::string> RunRoad(Desk& desk, const std::string& runDir, const 
 int Road(Desk& desk, const std::string& workDir, const Options& options)
 {
     std::vector<RoadResult> results;
-    std::printf("%4s %8s %8s %8s %9s %9s %5s %8s %8s %8s %9s %9s %5s\n", "run", "mapped", "request", "page",
-                "Pss MiB", "anon MiB", "procs", "list", "list req", "game", "Pss MiB", "anon MiB", "procs");
+    std::printf("%4s %8s %8s %8s %9s %9s %5s %8s %8s %8s %9s %9s %5s\n", "run", "mapped", "request", "page", "Pss MiB",
+                "anon MiB", "procs", "list", "list req", "game", "Pss MiB", "anon MiB", "procs");
     for (int run = 1; run <= options.runs; ++run) {
         const std::string runDir = workDir + "/run-" + std::to_string(run);
         RoadResult r;
@@ -686,7 +689,8 @@ std::vector<Client> Clients(const Desk& desk, const Options& options)
         std::printf("note: MiniBrowser not found (WebKitGTK's libexec); skipped\n");
     }
     if (const auto chromium = FindChromium()) {
-        Client c{"Chromium --app", false,
+        Client c{"Chromium --app",
+                 false,
                  {*chromium, "--app=" + url, "--no-first-run", "--disable-background-networking",
                   "--disable-component-update", "--disable-sync"},
                  {}};
@@ -734,7 +738,8 @@ std::optional<std::string> RunClient(Desk& desk, const Client& client, const std
     else
         result.mappedMs = Since(start, mapped->at);
     std::optional<Clock::time_point> at;
-    if (steps.Do("the start page's request", [&] { return (at = desk.Arrival(logStart, kStartPage, 1, true)).has_value(); }))
+    if (steps.Do("the start page's request",
+                 [&] { return (at = desk.Arrival(logStart, kStartPage, 1, true)).has_value(); }))
         result.requestMs = Since(start, *at);
     if (steps.Do("the start page's style sheet", [&] { return desk.Arrival(logStart, "/site.css").has_value(); })) {
         Pause(settleMs);
@@ -756,7 +761,8 @@ int Peers(Desk& desk, const std::string& workDir, const Options& options)
         for (std::size_t k = 0; k < clients.size(); ++k) {
             const Client& client = clients[(k + static_cast<std::size_t>(run - 1)) % clients.size()];
             std::string slug = client.name;
-            std::replace_if(slug.begin(), slug.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '-');
+            std::replace_if(
+                slug.begin(), slug.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '-');
             const std::string runDir = workDir + "/run-" + std::to_string(run) + "-" + slug;
             std::filesystem::create_directories(runDir);
             PeerResult r;
@@ -980,9 +986,15 @@ int main(int argc, char** argv)
         }
         std::printf("Xvfb on %s, demo server on 127.0.0.1:%d\n", desk.DisplayName().c_str(), desk.Port());
         switch (options->mode) {
-        case Mode::Road: status = Road(desk, workDir, *options); break;
-        case Mode::Peers: status = Peers(desk, workDir, *options); break;
-        case Mode::Growth: status = Growth(desk, workDir, *options); break;
+        case Mode::Road:
+            status = Road(desk, workDir, *options);
+            break;
+        case Mode::Peers:
+            status = Peers(desk, workDir, *options);
+            break;
+        case Mode::Growth:
+            status = Growth(desk, workDir, *options);
+            break;
         }
     }
     if (options->keepDir.empty() && status == 0)

@@ -87,8 +87,8 @@ SkinBatches Batches()
 void GdiUnion(const std::vector<BYTE>& first, const std::vector<BYTE>& second)
 {
     HRGN a = ExtCreateRegion(nullptr, static_cast<DWORD>(first.size()), reinterpret_cast<const RGNDATA*>(first.data()));
-    HRGN b = ExtCreateRegion(nullptr, static_cast<DWORD>(second.size()),
-                             reinterpret_cast<const RGNDATA*>(second.data()));
+    HRGN b =
+        ExtCreateRegion(nullptr, static_cast<DWORD>(second.size()), reinterpret_cast<const RGNDATA*>(second.data()));
     CombineRgn(a, a, b, RGN_OR);
     benchmark::DoNotOptimize(a);
     DeleteObject(b);

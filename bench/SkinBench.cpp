@@ -60,7 +60,8 @@ void BM_PaintSkin(benchmark::State& state)
     }
     CWnd* pWnd = CWnd::FromHandle(hwnd);
     Copy copy;
-    bench::AlternateWithReference(state, [&] { PaintSkin(pWnd, IDB_SKIN_LAUNCHER); }, copy);
+    bench::AlternateWithReference(
+        state, [&] { PaintSkin(pWnd, IDB_SKIN_LAUNCHER); }, copy);
     DestroyWindow(hwnd);
 }
 BENCHMARK(BM_PaintSkin)->UseManualTime()->Unit(benchmark::kMicrosecond);

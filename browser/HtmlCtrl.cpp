@@ -17,22 +17,25 @@ static_assert(sizeof(kHostNamespace) == 76);
 constexpr ULONG kHostInfoSize = 20;
 
 // The browser command keys that never reach a page while Ctrl is held.
-constexpr WPARAM kBlockedCtrlKeys[] = {'A', 'F', 'N', 'O', 'P', 'S', VK_NUMPAD1, VK_NUMPAD6,
-                                       VK_DECIMAL, VK_DIVIDE, VK_F1, VK_F4};
+constexpr WPARAM kBlockedCtrlKeys[] = {'A',        'F',        'N',        'O',       'P',   'S',
+                                       VK_NUMPAD1, VK_NUMPAD6, VK_DECIMAL, VK_DIVIDE, VK_F1, VK_F4};
 
 // True iff the key is down now, whatever the message recorded.
 bool IsKeyHeld(int nVirtKey) { return (static_cast<unsigned short>(::GetAsyncKeyState(nVirtKey)) & 0x8000u) != 0; }
 
-bool IsBlockedCtrlKey(WPARAM nKey) {
+bool IsBlockedCtrlKey(WPARAM nKey)
+{
     for (WPARAM nBlocked : kBlockedCtrlKeys) {
-        if (nKey == nBlocked) return true;
+        if (nKey == nBlocked)
+            return true;
     }
     return false;
 }
 
 // A block from the task allocator holding the text with its terminator, or
 // null when the allocator has none.
-LPWSTR CopyToTaskMemory(const char16_t* pszText, SIZE_T cbText, SIZE_T cbBlock) {
+LPWSTR CopyToTaskMemory(const char16_t* pszText, SIZE_T cbText, SIZE_T cbBlock)
+{
     auto* pBlock = static_cast<LPWSTR>(::CoTaskMemAlloc(cbBlock));
     if (pBlock) {
         std::memset(pBlock, 0, cbBlock);
@@ -43,9 +46,11 @@ LPWSTR CopyToTaskMemory(const char16_t* pszText, SIZE_T cbText, SIZE_T cbBlock) 
 
 // Sets one text property from a fresh BSTR; skipped when none can be made.
 template <class I>
-void PutText(I* pTarget, HRESULT (I::*pfnPut)(BSTR), const char16_t* pszValue) {
+void PutText(I* pTarget, HRESULT (I::*pfnPut)(BSTR), const char16_t* pszValue)
+{
     BSTR bstr = ::SysAllocString(pszValue);
-    if (!bstr) return;
+    if (!bstr)
+        return;
     (pTarget->*pfnPut)(bstr);
     ::SysFreeString(bstr);
 }
@@ -56,25 +61,32 @@ CHtmlCtrl::CHtmlCtrl() : m_pfnBeforeNavigate(nullptr), m_pHookContext(nullptr) {
 
 CHtmlCtrl::~CHtmlCtrl() = default;
 
-BOOL CHtmlCtrl::PreTranslateMessage(MSG* pMsg) {
+BOOL CHtmlCtrl::PreTranslateMessage(MSG* pMsg)
+{
     const UINT message = pMsg->message;
     const WPARAM nKey = pMsg->wParam;
 
-    if (message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK) return TRUE;
+    if (message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK)
+        return TRUE;
     // Enter and Esc belong to the enclosing windows; the page's own key
     // handling must not see them first.
-    if (message == WM_KEYDOWN && (nKey == VK_RETURN || nKey == VK_ESCAPE)) return FALSE;
-    if (message == WM_KEYDOWN && IsKeyHeld(VK_CONTROL) && IsBlockedCtrlKey(nKey)) return TRUE;
+    if (message == WM_KEYDOWN && (nKey == VK_RETURN || nKey == VK_ESCAPE))
+        return FALSE;
+    if (message == WM_KEYDOWN && IsKeyHeld(VK_CONTROL) && IsBlockedCtrlKey(nKey))
+        return TRUE;
     // Alt+Left and Alt+Right come as system keys; any message counts.
-    if (IsKeyHeld(VK_MENU) && (nKey == VK_LEFT || nKey == VK_RIGHT)) return TRUE;
+    if (IsKeyHeld(VK_MENU) && (nKey == VK_LEFT || nKey == VK_RIGHT))
+        return TRUE;
     return CHtmlView::PreTranslateMessage(pMsg);
 }
 
 // The control is a member of its window's object and outlives its window.
 void CHtmlCtrl::PostNcDestroy() {}
 
-HRESULT CHtmlCtrl::OnGetHostInfo(DOCHOSTUIINFO* pInfo) {
-    if (!pInfo) return S_OK;
+HRESULT CHtmlCtrl::OnGetHostInfo(DOCHOSTUIINFO* pInfo)
+{
+    if (!pInfo)
+        return S_OK;
     // A block the allocator refused stays null: the control then simply has
     // no host style sheet or namespace for this document.
     pInfo->cbSize = kHostInfoSize;
@@ -85,29 +97,35 @@ HRESULT CHtmlCtrl::OnGetHostInfo(DOCHOSTUIINFO* pInfo) {
     return S_OK;
 }
 
-void CHtmlCtrl::OnBeforeNavigate2(LPCTSTR lpszURL, DWORD nFlags, LPCTSTR lpszTargetFrameName,
-                                  CByteArray& baPostedData, LPCTSTR lpszHeaders, BOOL* pbCancel) {
+void CHtmlCtrl::OnBeforeNavigate2(LPCTSTR lpszURL, DWORD nFlags, LPCTSTR lpszTargetFrameName, CByteArray& baPostedData,
+                                  LPCTSTR lpszHeaders, BOOL* pbCancel)
+{
     if (m_pfnBeforeNavigate && m_pfnBeforeNavigate(lpszURL, m_pHookContext)) {
-        if (pbCancel) *pbCancel = TRUE;
+        if (pbCancel)
+            *pbCancel = TRUE;
         return;
     }
     CHtmlView::OnBeforeNavigate2(lpszURL, nFlags, lpszTargetFrameName, baPostedData, lpszHeaders, pbCancel);
 }
 
 // Restyles the top-level document, whichever document completed.
-void CHtmlCtrl::OnDocumentComplete(LPCTSTR) {
+void CHtmlCtrl::OnDocumentComplete(LPCTSTR)
+{
     LPDISPATCH pDisp = GetHtmlDocument();
-    if (!pDisp) return;
+    if (!pDisp)
+        return;
     IHTMLDocument2* pDocument = nullptr;
     const HRESULT hrDocument = pDisp->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&pDocument));
     pDisp->Release();
-    if (FAILED(hrDocument) || !pDocument) return;
+    if (FAILED(hrDocument) || !pDocument)
+        return;
 
     IHTMLElement* pBody = nullptr;
     const HRESULT hrBody = pDocument->get_body(&pBody);
     pDocument->Release();
     if (FAILED(hrBody) || !pBody) {
-        if (pBody) pBody->Release();
+        if (pBody)
+            pBody->Release();
         return;
     }
 
@@ -131,11 +149,14 @@ void CHtmlCtrl::OnDocumentComplete(LPCTSTR) {
     pBody->Release();
 }
 
-bool PlaceBrowserControl(CWnd* dialog, CHtmlCtrl& control, int top, int right, int bottom) {
-    if (!dialog) return false;
+bool PlaceBrowserControl(CWnd* dialog, CHtmlCtrl& control, int top, int right, int bottom)
+{
+    if (!dialog)
+        return false;
     const HWND hDialog = dialog->GetSafeHwnd();
     const HWND hPlaceholder = ::GetDlgItem(hDialog, -1);
-    if (!hPlaceholder) return false;
+    if (!hPlaceholder)
+        return false;
 
     ::MoveWindow(hPlaceholder, 0, top, right, bottom - top, TRUE);
     CRect rect;

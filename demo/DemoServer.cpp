@@ -160,9 +160,8 @@ int main(int argc, char** argv)
 
     // Every navigation has to reach the server to show up in the log, also
     // when the same page is opened again.
-    server.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
-        res.set_header("Cache-Control", "no-store");
-    });
+    server.set_post_routing_handler(
+        [](const httplib::Request&, httplib::Response& res) { res.set_header("Cache-Control", "no-store"); });
 
     server.set_logger([log](const httplib::Request& req, const httplib::Response& res) {
         std::string line = LogSafe(req.method) + " " + LogSafe(req.target) + " " + std::to_string(res.status);

@@ -12,9 +12,7 @@ constexpr WCHAR kCaption[] = u"Quorvane";
 
 }  // namespace
 
-CNoBorderDlg::CNoBorderDlg(UINT nIDTemplate, CWnd* pParent) : CDialogEx(nIDTemplate, pParent)
-{
-}
+CNoBorderDlg::CNoBorderDlg(UINT nIDTemplate, CWnd* pParent) : CDialogEx(nIDTemplate, pParent) {}
 
 BOOL CNoBorderDlg::PreTranslateMessage(MSG* pMsg)
 {
@@ -75,26 +73,18 @@ void CNoBorderDlg::OnLButtonDown(UINT /*nFlags*/, CPoint point)
     Default();
     // The move starts once this press has been handled, when the posted
     // caption press comes off the queue.
-    const LPARAM lParam = static_cast<LPARAM>((static_cast<DWORD>(point.y & 0xFFFF) << 16) |
-                                              static_cast<DWORD>(point.x & 0xFFFF));
+    const LPARAM lParam =
+        static_cast<LPARAM>((static_cast<DWORD>(point.y & 0xFFFF) << 16) | static_cast<DWORD>(point.x & 0xFFFF));
     PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, lParam);
 }
 
-void CNoBorderDlg::OnLButtonDblClk(UINT /*nFlags*/, CPoint /*point*/)
-{
-}
+void CNoBorderDlg::OnLButtonDblClk(UINT /*nFlags*/, CPoint /*point*/) {}
 
 void CNoBorderDlg::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
 {
     CDialogEx::OnActivate(nState, pWndOther, bMinimized);
 }
 
-void CNoBorderDlg::OnActivateApp(BOOL /*bActive*/, DWORD /*dwThreadID*/)
-{
-    Default();
-}
+void CNoBorderDlg::OnActivateApp(BOOL /*bActive*/, DWORD /*dwThreadID*/) { Default(); }
 
-void CNoBorderDlg::OnShowWindow(BOOL /*bShow*/, UINT /*nStatus*/)
-{
-    Default();
-}
+void CNoBorderDlg::OnShowWindow(BOOL /*bShow*/, UINT /*nStatus*/) { Default(); }

@@ -31,7 +31,4 @@ void PaintMinimizedIcon(CWnd* pWnd, HICON hIcon)
     dc.DrawIcon(CenteredIconOffset(rect.Width(), cxIcon), CenteredIconOffset(rect.Height(), cyIcon), hIcon);
 }
 
-int CenteredIconOffset(int nClient, int nIcon)
-{
-    return (nClient - nIcon + 1) / 2;
-}
+int CenteredIconOffset(int nClient, int nIcon) { return (nClient - nIcon + 1) / 2; }

@@ -21,10 +21,7 @@ const DWORD kBatchGrowth = 100;
 const DWORD kMaxBatchRects = 2000;
 const BYTE kWhite = 255;
 
-SIZE_T BlockBytes(DWORD nCapacity)
-{
-    return sizeof(RGNDATAHEADER) + sizeof(RECT) * static_cast<SIZE_T>(nCapacity);
-}
+SIZE_T BlockBytes(DWORD nCapacity) { return sizeof(RGNDATAHEADER) + sizeof(RECT) * static_cast<SIZE_T>(nCapacity); }
 
 // One batch of rectangles in its movable block, locked while it is filled,
 // and the region made of the batches so far.

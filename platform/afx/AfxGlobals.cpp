@@ -78,10 +78,7 @@ CWnd* AfxGetMainWnd()
 
 HINSTANCE AfxGetInstanceHandle() { return ::GetModuleHandleW(nullptr); }
 
-HINSTANCE AfxGetResourceHandle()
-{
-    return g_hInstResource != nullptr ? g_hInstResource : AfxGetInstanceHandle();
-}
+HINSTANCE AfxGetResourceHandle() { return g_hInstResource != nullptr ? g_hInstResource : AfxGetInstanceHandle(); }
 
 void AfxSetResourceHandle(HINSTANCE hInstResource) { g_hInstResource = hInstResource; }
 

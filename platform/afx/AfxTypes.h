@@ -22,7 +22,11 @@ public:
     // Decodes a mouse message's lParam: signed 16-bit x in the low word, y in the high word.
     explicit CPoint(LPARAM dwPoint) noexcept : POINT{GET_X_LPARAM(dwPoint), GET_Y_LPARAM(dwPoint)} {}
 
-    void Offset(int xOffset, int yOffset) noexcept { x += xOffset; y += yOffset; }
+    void Offset(int xOffset, int yOffset) noexcept
+    {
+        x += xOffset;
+        y += yOffset;
+    }
     bool operator==(const POINT& other) const noexcept { return x == other.x && y == other.y; }
     CPoint operator+(SIZE size) const noexcept { return CPoint(x + size.cx, y + size.cy); }
     CPoint operator-(SIZE size) const noexcept { return CPoint(x - size.cx, y - size.cy); }
@@ -34,8 +38,7 @@ public:
     CRect() noexcept : RECT{0, 0, 0, 0} {}
     CRect(int l, int t, int r, int b) noexcept : RECT{l, t, r, b} {}
     CRect(const RECT& srcRect) noexcept : RECT(srcRect) {}
-    CRect(POINT topLeft, SIZE size) noexcept
-        : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} {}
+    CRect(POINT topLeft, SIZE size) noexcept : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} {}
     CRect(POINT topLeft, POINT bottomRight) noexcept : RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y} {}
 
     int Width() const noexcept { return right - left; }
@@ -56,12 +59,30 @@ public:
         return point.x >= left && point.x < right && point.y >= top && point.y < bottom;
     }
 
-    void SetRect(int l, int t, int r, int b) noexcept { left = l; top = t; right = r; bottom = b; }
+    void SetRect(int l, int t, int r, int b) noexcept
+    {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
     void SetRectEmpty() noexcept { SetRect(0, 0, 0, 0); }
-    void OffsetRect(int x, int y) noexcept { left += x; right += x; top += y; bottom += y; }
+    void OffsetRect(int x, int y) noexcept
+    {
+        left += x;
+        right += x;
+        top += y;
+        bottom += y;
+    }
     void OffsetRect(POINT point) noexcept { OffsetRect(point.x, point.y); }
     void MoveToXY(int x, int y) noexcept { OffsetRect(x - left, y - top); }
-    void InflateRect(int x, int y) noexcept { left -= x; right += x; top -= y; bottom += y; }
+    void InflateRect(int x, int y) noexcept
+    {
+        left -= x;
+        right += x;
+        top -= y;
+        bottom += y;
+    }
     void DeflateRect(int x, int y) noexcept { InflateRect(-x, -y); }
 
     operator LPRECT() noexcept { return this; }

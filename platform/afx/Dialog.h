@@ -67,7 +67,7 @@ private:
     // From a resource: the resource's size bounds every read of the template.
     BOOL CreateFromTemplate(std::span<const BYTE> templateBytes, HWND hWndOwner, HINSTANCE hInst);
 
-    HWND m_hWndOwnerDisabled = nullptr; // the owner DoModal disabled, until enabled again
+    HWND m_hWndOwnerDisabled = nullptr;  // the owner DoModal disabled, until enabled again
 };
 
 // The dialog procedure under every framework dialog: WM_INITDIALOG calls

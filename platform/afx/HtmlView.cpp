@@ -14,11 +14,17 @@ class CBrowserApp final : public IWebBrowser2 {
 public:
     explicit CBrowserApp(CHtmlView* pView) : m_pView(pView) {}
 
-    void Detach() { m_pView = nullptr; m_pEngine = nullptr; }
+    void Detach()
+    {
+        m_pView = nullptr;
+        m_pEngine = nullptr;
+    }
     void SetEngine(web::Engine* pEngine) { m_pEngine = pEngine; }
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
         if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_IWebBrowser2)) {
             *ppv = static_cast<IWebBrowser2*>(this);
             AddRef();
@@ -28,9 +34,11 @@ public:
         return E_NOINTERFACE;
     }
     ULONG AddRef() override { return ++m_nRefs; }
-    ULONG Release() override {
+    ULONG Release() override
+    {
         const ULONG nRefs = --m_nRefs;
-        if (nRefs == 0) delete this;
+        if (nRefs == 0)
+            delete this;
         return nRefs;
     }
 
@@ -39,8 +47,10 @@ public:
     HRESULT get_Width(LONG* pl) override { return GetExtent(pl, Axis::Width); }
     HRESULT get_Height(LONG* pl) override { return GetExtent(pl, Axis::Height); }
 
-    HRESULT get_Document(IDispatch** ppDisp) override {
-        if (!ppDisp) return E_POINTER;
+    HRESULT get_Document(IDispatch** ppDisp) override
+    {
+        if (!ppDisp)
+            return E_POINTER;
         *ppDisp = m_pEngine ? m_pEngine->GetDocument() : nullptr;
         return *ppDisp ? S_OK : S_FALSE;
     }
@@ -49,16 +59,21 @@ private:
     enum class Axis { Width, Height };
 
     // The engine window's rectangle in the view's client coordinates.
-    bool EngineRect(RECT& rect) const {
-        if (!m_pView || !m_pEngine || !::GetWindowRect(m_pEngine->Window(), &rect)) return false;
+    bool EngineRect(RECT& rect) const
+    {
+        if (!m_pView || !m_pEngine || !::GetWindowRect(m_pEngine->Window(), &rect))
+            return false;
         ::MapWindowPoints(nullptr, m_pView->m_hWnd, reinterpret_cast<LPPOINT>(&rect), 2);
         return true;
     }
 
-    HRESULT Resize(LONG nExtent, Axis axis) {
-        if (nExtent < 0) return E_INVALIDARG;
+    HRESULT Resize(LONG nExtent, Axis axis)
+    {
+        if (nExtent < 0)
+            return E_INVALIDARG;
         RECT rect, client;
-        if (!EngineRect(rect) || !::GetClientRect(m_pView->m_hWnd, &client)) return E_FAIL;
+        if (!EngineRect(rect) || !::GetClientRect(m_pView->m_hWnd, &client))
+            return E_FAIL;
         // Granted at the current origin, cut to the view's client area.
         if (axis == Axis::Width)
             rect.right = std::max(rect.left, std::min<LONG>(client.right, rect.left + nExtent));
@@ -68,10 +83,13 @@ private:
         return S_OK;
     }
 
-    HRESULT GetExtent(LONG* pl, Axis axis) const {
-        if (!pl) return E_POINTER;
+    HRESULT GetExtent(LONG* pl, Axis axis) const
+    {
+        if (!pl)
+            return E_POINTER;
         RECT rect;
-        if (!EngineRect(rect)) return E_FAIL;
+        if (!EngineRect(rect))
+            return E_FAIL;
         *pl = axis == Axis::Width ? rect.right - rect.left : rect.bottom - rect.top;
         return S_OK;
     }
@@ -92,7 +110,8 @@ public:
 
     std::unique_ptr<web::Engine> m_pEngine;
 
-    web::NavigationVerdict BeforeNavigate(const web::NavigationRequest& request) override {
+    web::NavigationVerdict BeforeNavigate(const web::NavigationRequest& request) override
+    {
         // Terminated copies: the hooks take C strings.
         const std::u16string strUrl(request.url);
         const std::u16string strFrame(request.targetFrame);
@@ -107,25 +126,29 @@ public:
         return bCancel ? web::NavigationVerdict::Cancel : web::NavigationVerdict::Proceed;
     }
 
-    void DocumentComplete(std::u16string_view url) override {
+    void DocumentComplete(std::u16string_view url) override
+    {
         const std::u16string strUrl(url);
         m_view.OnDocumentComplete(strUrl.c_str());
     }
 
     HRESULT GetHostInfo(DOCHOSTUIINFO* pInfo) override { return m_view.OnGetHostInfo(pInfo); }
 
-    HRESULT ShowContextMenu(DWORD dwID, POINT ptScreen) override {
+    HRESULT ShowContextMenu(DWORD dwID, POINT ptScreen) override
+    {
         return m_view.OnShowContextMenu(dwID, &ptScreen, nullptr, nullptr);
     }
 
     bool AllowsFullScreen() override { return AskTopLevel(HTMLFULLSCREEN_QUERY); }
-    web::FullScreenVerdict EnterFullScreen() override {
+    web::FullScreenVerdict EnterFullScreen() override
+    {
         return AskTopLevel(HTMLFULLSCREEN_ENTER) ? web::FullScreenVerdict::Granted : web::FullScreenVerdict::Refused;
     }
     void LeaveFullScreen() override { AskTopLevel(HTMLFULLSCREEN_LEAVE); }
 
 private:
-    bool AskTopLevel(WPARAM what) const {
+    bool AskTopLevel(WPARAM what) const
+    {
         const HWND hTop = m_view.m_hWnd ? ::GetAncestor(m_view.m_hWnd, GA_ROOT) : nullptr;
         return hTop && ::SendMessageW(hTop, WM_HTMLFULLSCREEN, what, 0) != 0;
     }
@@ -142,13 +165,15 @@ END_MESSAGE_MAP()
 
 CHtmlView::CHtmlView() : m_pBrowserApp(nullptr) {}
 
-CHtmlView::~CHtmlView() {
+CHtmlView::~CHtmlView()
+{
     // The window, if it still exists, is destroyed by CWnd after this
     // object's part is gone, so the engine cannot wait for OnDestroy.
     ReleaseBrowser();
 }
 
-void CHtmlView::ReleaseBrowser() {
+void CHtmlView::ReleaseBrowser()
+{
     if (m_pBrowserApp) {
         static_cast<CBrowserApp*>(m_pBrowserApp)->Detach();
         m_pBrowserApp->Release();
@@ -157,9 +182,11 @@ void CHtmlView::ReleaseBrowser() {
     m_pSite.reset();
 }
 
-BOOL CHtmlView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                       CWnd* pParentWnd, UINT nID, CCreateContext* pContext) {
-    if (m_hWnd || !AfxIsControlContainerEnabled()) return FALSE;
+BOOL CHtmlView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       UINT nID, CCreateContext* pContext)
+{
+    if (m_hWnd || !AfxIsControlContainerEnabled())
+        return FALSE;
     if (!CWnd::Create(lpszClassName, lpszWindowName, dwStyle | WS_CLIPCHILDREN, rect, pParentWnd, nID, pContext))
         return FALSE;
 
@@ -185,8 +212,10 @@ BOOL CHtmlView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
 }
 
 void CHtmlView::Navigate2(LPCTSTR lpszURL, DWORD dwFlags, LPCTSTR lpszTargetFrameName, LPCTSTR lpszHeaders,
-                          LPVOID lpvPostData, DWORD dwPostDataLen) {
-    if (!m_pSite) return;
+                          LPVOID lpvPostData, DWORD dwPostDataLen)
+{
+    if (!m_pSite)
+        return;
     web::NavigationRequest request;
     request.url = lpszURL ? std::u16string_view(lpszURL) : std::u16string_view();
     request.targetFrame = lpszTargetFrameName ? std::u16string_view(lpszTargetFrameName) : std::u16string_view();
@@ -197,43 +226,57 @@ void CHtmlView::Navigate2(LPCTSTR lpszURL, DWORD dwFlags, LPCTSTR lpszTargetFram
     m_pSite->m_pEngine->Navigate(request);
 }
 
-LPDISPATCH CHtmlView::GetHtmlDocument() const {
-    if (!m_pBrowserApp) return nullptr;
+LPDISPATCH CHtmlView::GetHtmlDocument() const
+{
+    if (!m_pBrowserApp)
+        return nullptr;
     LPDISPATCH pDisp = nullptr;
-    if (FAILED(m_pBrowserApp->get_Document(&pDisp))) return nullptr;
+    if (FAILED(m_pBrowserApp->get_Document(&pDisp)))
+        return nullptr;
     return pDisp;
 }
 
-void CHtmlView::ExitFullScreen() {
-    if (m_pSite) m_pSite->m_pEngine->ExitFullScreen();
+void CHtmlView::ExitFullScreen()
+{
+    if (m_pSite)
+        m_pSite->m_pEngine->ExitFullScreen();
 }
 
-BOOL CHtmlView::PreTranslateMessage(MSG* pMsg) {
-    if (!pMsg || !m_pSite) return FALSE;
+BOOL CHtmlView::PreTranslateMessage(MSG* pMsg)
+{
+    if (!pMsg || !m_pSite)
+        return FALSE;
     return m_pSite->m_pEngine->TranslateAccelerator(*pMsg) == web::AcceleratorResult::Consumed;
 }
 
-void CHtmlView::PostNcDestroy() {
-    if (!m_bFailingCreate) delete this;
+void CHtmlView::PostNcDestroy()
+{
+    if (!m_bFailingCreate)
+        delete this;
 }
 
 HRESULT CHtmlView::OnGetHostInfo(DOCHOSTUIINFO*) { return S_OK; }
 
 HRESULT CHtmlView::OnShowContextMenu(DWORD, LPPOINT, LPUNKNOWN, LPDISPATCH) { return S_FALSE; }
 
-void CHtmlView::OnBeforeNavigate2(LPCTSTR, DWORD, LPCTSTR, CByteArray&, LPCTSTR, BOOL* pbCancel) {
-    if (pbCancel) *pbCancel = FALSE;
+void CHtmlView::OnBeforeNavigate2(LPCTSTR, DWORD, LPCTSTR, CByteArray&, LPCTSTR, BOOL* pbCancel)
+{
+    if (pbCancel)
+        *pbCancel = FALSE;
 }
 
 void CHtmlView::OnDocumentComplete(LPCTSTR) {}
 
-void CHtmlView::OnSize(UINT nType, int cx, int cy) {
+void CHtmlView::OnSize(UINT nType, int cx, int cy)
+{
     CWnd::OnSize(nType, cx, cy);
     // Each new size of the view gives the engine the whole client area again.
-    if (m_pSite) m_pSite->m_pEngine->SetBounds(CRect(0, 0, cx, cy));
+    if (m_pSite)
+        m_pSite->m_pEngine->SetBounds(CRect(0, 0, cx, cy));
 }
 
-void CHtmlView::OnDestroy() {
+void CHtmlView::OnDestroy()
+{
     ReleaseBrowser();
     CWnd::OnDestroy();
 }

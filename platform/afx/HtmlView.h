@@ -72,8 +72,8 @@ public:
 
     // Starts loading lpszURL (in the named frame when given); nothing happens
     // without an engine. The hooks report what follows.
-    void Navigate2(LPCTSTR lpszURL, DWORD dwFlags = 0, LPCTSTR lpszTargetFrameName = NULL,
-                   LPCTSTR lpszHeaders = NULL, LPVOID lpvPostData = NULL, DWORD dwPostDataLen = 0);
+    void Navigate2(LPCTSTR lpszURL, DWORD dwFlags = 0, LPCTSTR lpszTargetFrameName = NULL, LPCTSTR lpszHeaders = NULL,
+                   LPVOID lpvPostData = NULL, DWORD dwPostDataLen = 0);
 
     // The current top-level document, AddRef'd for the caller; null when
     // there is none.
@@ -97,8 +97,8 @@ public:
     virtual HRESULT OnShowContextMenu(DWORD dwID, LPPOINT ppt, LPUNKNOWN pcmdtReserved, LPDISPATCH pdispReserved);
     // Before every navigation, frames included. Store nonzero through
     // pbCancel to cancel; the base stores FALSE.
-    virtual void OnBeforeNavigate2(LPCTSTR lpszURL, DWORD nFlags, LPCTSTR lpszTargetFrameName,
-                                   CByteArray& baPostedData, LPCTSTR lpszHeaders, BOOL* pbCancel);
+    virtual void OnBeforeNavigate2(LPCTSTR lpszURL, DWORD nFlags, LPCTSTR lpszTargetFrameName, CByteArray& baPostedData,
+                                   LPCTSTR lpszHeaders, BOOL* pbCancel);
     // After each document, frames included, has loaded; the base does nothing.
     virtual void OnDocumentComplete(LPCTSTR lpszURL);
 

@@ -29,15 +29,15 @@ class CCmdTarget;
 typedef LRESULT (*AFX_PMSG)(CCmdTarget* pTarget, WPARAM wParam, LPARAM lParam);
 
 struct AFX_MSGMAP_ENTRY {
-    UINT nMessage; // the window message; WM_COMMAND for command entries
-    UINT nCode;    // command entries: the notification code (0 for ON_COMMAND and BN_CLICKED)
-    UINT nID;      // command entries: the first command or control id
-    UINT nLastID;  // command entries: the last id of the range
-    AFX_PMSG pfn;  // null ends the table
+    UINT nMessage;  // the window message; WM_COMMAND for command entries
+    UINT nCode;     // command entries: the notification code (0 for ON_COMMAND and BN_CLICKED)
+    UINT nID;       // command entries: the first command or control id
+    UINT nLastID;   // command entries: the last id of the range
+    AFX_PMSG pfn;   // null ends the table
 };
 
 struct AFX_MSGMAP {
-    const AFX_MSGMAP* (*pfnGetBaseMap)(); // null for the root of the chain
+    const AFX_MSGMAP* (*pfnGetBaseMap)();  // null for the root of the chain
     const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
@@ -57,26 +57,29 @@ namespace afx {
 
 #define CN_COMMAND 0
 
-#define DECLARE_MESSAGE_MAP()                                        \
-public:                                                              \
-    const AFX_MSGMAP* GetMessageMap() const override;                \
-                                                                     \
-protected:                                                           \
+#define DECLARE_MESSAGE_MAP()                                                                                          \
+public:                                                                                                                \
+    const AFX_MSGMAP* GetMessageMap() const override;                                                                  \
+                                                                                                                       \
+protected:                                                                                                             \
     static const AFX_MSGMAP* GetThisMessageMap();
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                           \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }    \
-    const AFX_MSGMAP* theClass::GetThisMessageMap()                                      \
-    {                                                                                    \
-        using ThisClass [[maybe_unused]] = theClass;                                     \
-        using TheBaseClass = baseClass;                                                  \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                                         \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }                                  \
+    const AFX_MSGMAP* theClass::GetThisMessageMap()                                                                    \
+    {                                                                                                                  \
+        using ThisClass [[maybe_unused]] = theClass;                                                                   \
+        using TheBaseClass = baseClass;                                                                                \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
-#define END_MESSAGE_MAP()                                                              \
-        {0, 0, 0, 0, nullptr}};                                                        \
-        static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap,        \
-                                              &_messageEntries[0]};                    \
-        return &messageMap;                                                            \
+#define END_MESSAGE_MAP()                                                                                              \
+    {                                                                                                                  \
+        0, 0, 0, 0, nullptr                                                                                            \
+    }                                                                                                                  \
+    }                                                                                                                  \
+    ;                                                                                                                  \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]};                      \
+    return &messageMap;                                                                                                \
     }
 
 // A handler member (a pointer to member of the map's class or a base) as a
@@ -84,12 +87,13 @@ protected:                                                           \
 #define AFX_THUNK(cracker, memberFxn) (&::afx::crack::cracker<memberFxn>)
 
 // void memberFxn()
-#define ON_COMMAND(id, memberFxn) {WM_COMMAND, CN_COMMAND, (UINT)(WORD)(id), (UINT)(WORD)(id), AFX_THUNK(Void, memberFxn)},
+#define ON_COMMAND(id, memberFxn)                                                                                      \
+    {WM_COMMAND, CN_COMMAND, (UINT)(WORD)(id), (UINT)(WORD)(id), AFX_THUNK(Void, memberFxn)},
 // void memberFxn(); ids idFirst..idLast
-#define ON_COMMAND_RANGE(idFirst, idLast, memberFxn) \
+#define ON_COMMAND_RANGE(idFirst, idLast, memberFxn)                                                                   \
     {WM_COMMAND, CN_COMMAND, (UINT)(WORD)(idFirst), (UINT)(WORD)(idLast), AFX_THUNK(Void, memberFxn)},
 // void memberFxn(); a control's notification wNotifyCode
-#define ON_CONTROL(wNotifyCode, id, memberFxn) \
+#define ON_CONTROL(wNotifyCode, id, memberFxn)                                                                         \
     {WM_COMMAND, (UINT)(wNotifyCode), (UINT)(WORD)(id), (UINT)(WORD)(id), AFX_THUNK(Void, memberFxn)},
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 // LRESULT memberFxn(WPARAM wParam, LPARAM lParam)

@@ -10,9 +10,9 @@
 namespace afx {
 
 enum class PumpResult {
-    Dispatched, // a message was taken (and dispatched, or consumed by the walk)
-    Empty,      // nothing queued; nothing was waited for
-    Quit,       // WM_QUIT was taken: `msg` holds it, nothing was dispatched
+    Dispatched,  // a message was taken (and dispatched, or consumed by the walk)
+    Empty,       // nothing queued; nothing was waited for
+    Quit,        // WM_QUIT was taken: `msg` holds it, nothing was dispatched
 };
 
 PumpResult PumpMessage(MSG& msg);

@@ -74,8 +74,8 @@ void AttachAndSubclass(CWnd* pWnd, HWND hWnd)
     state.permanentWnds[hWnd] = pWnd;
     pWnd->m_hWnd = hWnd;
 
-    auto previous = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+    auto previous =
+        reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
     if (previous == &AfxWndProc) {
         // Subclassed before by an object since detached: keep the original.
         previous = state.superProcs[hWnd];

@@ -31,11 +31,11 @@ struct ThreadState {
     std::unordered_map<HMENU, std::unique_ptr<CMenu>> temporaryMenus;
     std::unordered_map<HWND, WNDPROC> superProcs;
 
-    CWnd* pWndInit = nullptr; // attached by the creation hook to the next window made
+    CWnd* pWndInit = nullptr;  // attached by the creation hook to the next window made
     HHOOK hHookCbt = nullptr;
     int nHookDepth = 0;
 
-    SentMessage lastSent; // what Default passes on
+    SentMessage lastSent;  // what Default passes on
 };
 
 // Never destroyed, so objects that end during static destruction can still

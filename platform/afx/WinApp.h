@@ -15,17 +15,17 @@
 #define AFX_RESTART_MANAGER_AUTOSAVE_AT_INTERVAL 0x08
 #define AFX_RESTART_MANAGER_REOPEN_PREVIOUS_FILES 0x10
 #define AFX_RESTART_MANAGER_RESTORE_AUTOSAVED_FILES 0x20
-#define AFX_RESTART_MANAGER_SUPPORT_NO_AUTOSAVE \
-    (AFX_RESTART_MANAGER_SUPPORT_RESTART | AFX_RESTART_MANAGER_SUPPORT_RECOVERY | \
+#define AFX_RESTART_MANAGER_SUPPORT_NO_AUTOSAVE                                                                        \
+    (AFX_RESTART_MANAGER_SUPPORT_RESTART | AFX_RESTART_MANAGER_SUPPORT_RECOVERY |                                      \
      AFX_RESTART_MANAGER_REOPEN_PREVIOUS_FILES)
-#define AFX_RESTART_MANAGER_SUPPORT_ALL_ASPECTS                                                            \
-    (AFX_RESTART_MANAGER_SUPPORT_NO_AUTOSAVE | AFX_RESTART_MANAGER_AUTOSAVE_AT_RESTART |                   \
+#define AFX_RESTART_MANAGER_SUPPORT_ALL_ASPECTS                                                                        \
+    (AFX_RESTART_MANAGER_SUPPORT_NO_AUTOSAVE | AFX_RESTART_MANAGER_AUTOSAVE_AT_RESTART |                               \
      AFX_RESTART_MANAGER_AUTOSAVE_AT_INTERVAL | AFX_RESTART_MANAGER_RESTORE_AUTOSAVED_FILES)
-#define AFX_RESTART_MANAGER_SUPPORT_RESTART_ASPECTS                                                        \
-    (AFX_RESTART_MANAGER_SUPPORT_RESTART | AFX_RESTART_MANAGER_AUTOSAVE_AT_RESTART |                       \
+#define AFX_RESTART_MANAGER_SUPPORT_RESTART_ASPECTS                                                                    \
+    (AFX_RESTART_MANAGER_SUPPORT_RESTART | AFX_RESTART_MANAGER_AUTOSAVE_AT_RESTART |                                   \
      AFX_RESTART_MANAGER_REOPEN_PREVIOUS_FILES | AFX_RESTART_MANAGER_RESTORE_AUTOSAVED_FILES)
-#define AFX_RESTART_MANAGER_SUPPORT_RECOVERY_ASPECTS                                                       \
-    (AFX_RESTART_MANAGER_SUPPORT_RECOVERY | AFX_RESTART_MANAGER_AUTOSAVE_AT_INTERVAL |                     \
+#define AFX_RESTART_MANAGER_SUPPORT_RECOVERY_ASPECTS                                                                   \
+    (AFX_RESTART_MANAGER_SUPPORT_RECOVERY | AFX_RESTART_MANAGER_AUTOSAVE_AT_INTERVAL |                                 \
      AFX_RESTART_MANAGER_REOPEN_PREVIOUS_FILES | AFX_RESTART_MANAGER_RESTORE_AUTOSAVED_FILES)
 
 // The framework's help command.
@@ -73,5 +73,5 @@ public:
 private:
     std::u16string m_strAppName;
     std::u16string m_strCmdLine;
-    int m_nExitCode = 0; // the WM_QUIT code Run ended with
+    int m_nExitCode = 0;  // the WM_QUIT code Run ended with
 };

@@ -146,8 +146,8 @@ private:
     int m_moveRequests = 0;
     std::optional<ShownMenu> m_menu;
     std::map<WindowId, PresentedWindow> m_windows;
-    std::vector<WindowId> m_created; // creation order, for the taskbar
-    std::vector<WindowId> m_zOrder;  // bottom to top
+    std::vector<WindowId> m_created;  // creation order, for the taskbar
+    std::vector<WindowId> m_zOrder;   // bottom to top
     WindowId m_active = 0;
 };
 

@@ -14,9 +14,9 @@ enum class MouseButton { None, Left, Right, Middle };
 struct InputEvent {
     enum class Kind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp };
     Kind kind = Kind::MouseMove;
-    Point screen{};                         // mouse events: screen coordinates
-    MouseButton button = MouseButton::None; // ButtonDown/ButtonUp
-    int virtualKey = 0;                     // KeyDown/KeyUp: a VK_ value (VK_LCONTROL, VK_F5, 'A'...)
+    Point screen{};                          // mouse events: screen coordinates
+    MouseButton button = MouseButton::None;  // ButtonDown/ButtonUp
+    int virtualKey = 0;                      // KeyDown/KeyUp: a VK_ value (VK_LCONTROL, VK_F5, 'A'...)
     // Mouse events from a desktop that tells no screen positions (native
     // Wayland): the top-level window the event came to, the only one hit
     // testing looks at, since where the others are on the screen is not
@@ -26,11 +26,11 @@ struct InputEvent {
 
 // What became of input a foreign view received directly.
 enum class ForeignInput {
-    NotConsumed,     // no filter took it: the event goes on into the view
-    Consumed,        // a filter took it: the view must not see the event
-    DeliveredToView, // the walk dispatched it to the view's own window (the
-                     // dialog manager delivers a dialog's keys that way): the
-                     // event goes on into the view
+    NotConsumed,      // no filter took it: the event goes on into the view
+    Consumed,         // a filter took it: the view must not see the event
+    DeliveredToView,  // the walk dispatched it to the view's own window (the
+                      // dialog manager delivers a dialog's keys that way): the
+                      // event goes on into the view
 };
 
 class InputSink {
@@ -68,7 +68,7 @@ public:
     virtual void UserMaximizedWindow(WindowId id) = 0;
     // From minimized or maximized.
     virtual void UserRestoredWindow(WindowId id) = 0;
-    virtual void UserClosedWindow(WindowId id) = 0;        // posts WM_SYSCOMMAND SC_CLOSE
+    virtual void UserClosedWindow(WindowId id) = 0;  // posts WM_SYSCOMMAND SC_CLOSE
     virtual void UserActivatedWindow(WindowId id) = 0;
     // The user picked an item of the window's system menu: WM_SYSCOMMAND `id`.
     virtual void ChooseSystemMenuItem(WindowId window, unsigned commandId) = 0;

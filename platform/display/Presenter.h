@@ -50,8 +50,8 @@ enum class ShowState { Hidden, Normal, Minimized, Maximized };
 
 // One monitor of the desktop, in screen pixels of the device.
 struct Monitor {
-    Rect screen;   // its part of the screen
-    Rect workArea; // less the taskbars and panels on it
+    Rect screen;    // its part of the screen
+    Rect workArea;  // less the taskbars and panels on it
     friend bool operator==(const Monitor&, const Monitor&) = default;
 };
 
@@ -69,21 +69,21 @@ struct PixelView {
 using IconPixels = PixelView;
 
 enum class WaitResult {
-    Events,      // something may have arrived: look at the queue again
-    NoMoreEvents // nothing will ever come again: the loop that waits should end
+    Events,       // something may have arrived: look at the queue again
+    NoMoreEvents  // nothing will ever come again: the loop that waits should end
 };
 
 // One entry of a menu the presenter shows for the window system.
 struct MenuEntry {
-    unsigned commandId = 0; // 0: a separator
-    std::u16string text;    // '&' before the mnemonic, a tab before the shortcut's name
+    unsigned commandId = 0;  // 0: a separator
+    std::u16string text;     // '&' before the mnemonic, a tab before the shortcut's name
     bool enabled = true;
 };
 
 // Whether the presenter runs an interactive move or size itself.
 enum class MoveHandling {
-    ByWindowSystem, // the window system follows the mouse from the input it receives
-    ByPresenter     // a window manager runs it and reports the outcome to the sink
+    ByWindowSystem,  // the window system follows the mouse from the input it receives
+    ByPresenter      // a window manager runs it and reports the outcome to the sink
 };
 
 class Presenter {
@@ -114,7 +114,7 @@ public:
     virtual void WindowShowState(WindowId id, ShowState state) = 0;
     // Every top-level window, bottom to top.
     virtual void ZOrderChanged(std::span<const WindowId> bottomToTop) = 0;
-    virtual void WindowActivated(WindowId id) = 0; // 0: none of ours is active
+    virtual void WindowActivated(WindowId id) = 0;  // 0: none of ours is active
     virtual void WindowTitle(WindowId id, std::u16string_view title) = 0;
     // nullopt: no icon. The pixels are copied if kept.
     virtual void WindowIcon(WindowId id, const std::optional<IconPixels>& icon) = 0;

@@ -47,10 +47,7 @@ public:
     bool Outstanding() const { return !m_pending.empty(); }
     void Forget() { m_pending.clear(); }
     // The newest request not yet answered.
-    std::optional<T> Newest() const
-    {
-        return m_pending.empty() ? std::nullopt : std::optional<T>(m_pending.back());
-    }
+    std::optional<T> Newest() const { return m_pending.empty() ? std::nullopt : std::optional<T>(m_pending.back()); }
 
 private:
     std::deque<T> m_pending;

@@ -27,7 +27,7 @@ struct GtkPresenter::TopLevel {
     ShowState state = ShowState::Hidden;
     bool taskbar = false;
     PixelView pixels{};
-    cairo_surface_t* image = nullptr; // over `pixels`, never owning them
+    cairo_surface_t* image = nullptr;  // over `pixels`, never owning them
     // A pending idle source that hands `rect` to GTK, 0 for none.
     guint geometrySource = 0;
     // A pending idle source that hides the window, 0 for none.
@@ -75,8 +75,8 @@ struct GtkPresenter::ForeignView {
     WindowId topLevel = 0;
     WindowId child = 0;
     ForeignPlacement placement;
-    std::optional<Rect> rect;     // where the view goes, window coordinates
-    std::optional<Rect> clipRect; // the part of it inside the window
+    std::optional<Rect> rect;      // where the view goes, window coordinates
+    std::optional<Rect> clipRect;  // the part of it inside the window
     // Whether the filter consumed the last press of each button, so the
     // double-click event GDK adds after a press goes the same way.
     bool pressConsumed[4] = {};
@@ -102,8 +102,7 @@ struct GtkPresenter::Signals {
     // origin of the window under the pointer plus the offset inside it, so
     // that hit testing holds wherever the desktop put the window. Where
     // the desktop tells no positions, the input names that window too.
-    static void PointerPosition(const TopLevel& window, GdkWindow* eventWindow, double x, double y,
-                                InputEvent& input);
+    static void PointerPosition(const TopLevel& window, GdkWindow* eventWindow, double x, double y, InputEvent& input);
     // The desktop's own doing, gathered by the event handlers.
     static void QueueReport(TopLevel& window);
     static void ReportDesktopActions(GtkPresenter& self, WindowId id);
@@ -114,10 +113,7 @@ struct GtkPresenter::Signals {
 
 namespace {
 
-Point ScreenPoint(double x, double y)
-{
-    return {static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
-}
+Point ScreenPoint(double x, double y) { return {static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))}; }
 
 // A point of an event's own GDK window in the coordinates of the top-level
 // GDK window `top` that holds it.
@@ -133,10 +129,14 @@ Point OffsetInside(GdkWindow* from, GdkWindow* top, double x, double y)
 MouseButton ButtonOf(guint button)
 {
     switch (button) {
-    case 1: return MouseButton::Left;
-    case 2: return MouseButton::Middle;
-    case 3: return MouseButton::Right;
-    default: return MouseButton::None;
+    case 1:
+        return MouseButton::Left;
+    case 2:
+        return MouseButton::Middle;
+    case 3:
+        return MouseButton::Right;
+    default:
+        return MouseButton::None;
     }
 }
 
@@ -245,10 +245,7 @@ std::vector<Monitor> GtkPresenter::Monitors() const
     return monitors;
 }
 
-std::uint32_t GtkPresenter::Now() const
-{
-    return static_cast<std::uint32_t>(g_get_monotonic_time() / 1000);
-}
+std::uint32_t GtkPresenter::Now() const { return static_cast<std::uint32_t>(g_get_monotonic_time() / 1000); }
 
 void GtkPresenter::WindowCreated(WindowId id, WindowId)
 {
@@ -341,13 +338,16 @@ void GtkPresenter::QueueGeometry(TopLevel& window)
     // the window back from the taskbar at that size. Handing the rectangle
     // over once the calls of this turn are done lets the state decide.
     if (!window.geometrySource) {
-        window.geometrySource = g_idle_add_full(G_PRIORITY_HIGH_IDLE, +[](gpointer data) -> gboolean {
-            auto* pending = static_cast<TopLevel*>(data);
-            pending->geometrySource = 0;
-            if (pending->state != ShowState::Minimized)
-                ApplyGeometry(*pending);
-            return G_SOURCE_REMOVE;
-        }, &window, nullptr);
+        window.geometrySource = g_idle_add_full(
+            G_PRIORITY_HIGH_IDLE,
+            +[](gpointer data) -> gboolean {
+                auto* pending = static_cast<TopLevel*>(data);
+                pending->geometrySource = 0;
+                if (pending->state != ShowState::Minimized)
+                    ApplyGeometry(*pending);
+                return G_SOURCE_REMOVE;
+            },
+            &window, nullptr);
     }
 }
 
@@ -499,15 +499,18 @@ void GtkPresenter::WindowShowState(WindowId id, ShowState state)
     // and can end up neither on the screen nor on the taskbar.
     if (state == ShowState::Hidden) {
         if (!window->hideSource) {
-            window->hideSource = g_idle_add_full(G_PRIORITY_HIGH_IDLE, +[](gpointer data) -> gboolean {
-                auto* pending = static_cast<TopLevel*>(data);
-                pending->hideSource = 0;
-                if (pending->state == ShowState::Hidden) {
-                    pending->presenter->ApplyShowState(*pending);
-                    pending->presenter->PlaceForeignViews();
-                }
-                return G_SOURCE_REMOVE;
-            }, window, nullptr);
+            window->hideSource = g_idle_add_full(
+                G_PRIORITY_HIGH_IDLE,
+                +[](gpointer data) -> gboolean {
+                    auto* pending = static_cast<TopLevel*>(data);
+                    pending->hideSource = 0;
+                    if (pending->state == ShowState::Hidden) {
+                        pending->presenter->ApplyShowState(*pending);
+                        pending->presenter->PlaceForeignViews();
+                    }
+                    return G_SOURCE_REMOVE;
+                },
+                window, nullptr);
         }
         return;
     }
@@ -533,7 +536,7 @@ void GtkPresenter::WindowActivated(WindowId id)
     m_active = id;
     TopLevel* window = Find(id);
     if (!window || !gtk_widget_get_mapped(window->window))
-        return; // a window not mapped yet takes the focus when it is
+        return;  // a window not mapped yet takes the focus when it is
     // A minimized window can be the active one and stays on the taskbar; a
     // window manager asked to focus it would bring it back.
     if (window->state == ShowState::Minimized)
@@ -615,8 +618,9 @@ void GtkPresenter::SurfaceChanged(WindowId id, PixelView surface, const Rect& di
     TopLevel* window = Find(id);
     if (!window)
         return;
-    const bool same = window->image && surface.pixels == window->pixels.pixels && surface.width == window->pixels.width &&
-                      surface.height == window->pixels.height && surface.stride == window->pixels.stride;
+    const bool same = window->image && surface.pixels == window->pixels.pixels &&
+                      surface.width == window->pixels.width && surface.height == window->pixels.height &&
+                      surface.stride == window->pixels.stride;
     if (same) {
         cairo_surface_mark_dirty_rectangle(window->image, dirty.left, dirty.top, dirty.Width(), dirty.Height());
     } else {
@@ -626,9 +630,9 @@ void GtkPresenter::SurfaceChanged(WindowId id, PixelView surface, const Rect& di
         window->pixels = surface;
         if (surface.pixels && surface.width > 0 && surface.height > 0) {
             // cairo only reads through the pointer; the pixels stay the window system's.
-            window->image = cairo_image_surface_create_for_data(const_cast<std::uint8_t*>(surface.pixels),
-                                                                CAIRO_FORMAT_RGB24, surface.width, surface.height,
-                                                                surface.stride);
+            window->image =
+                cairo_image_surface_create_for_data(const_cast<std::uint8_t*>(surface.pixels), CAIRO_FORMAT_RGB24,
+                                                    surface.width, surface.height, surface.stride);
             if (cairo_surface_status(window->image) != CAIRO_STATUS_SUCCESS) {
                 cairo_surface_destroy(window->image);
                 window->image = nullptr;
@@ -644,10 +648,13 @@ WaitResult GtkPresenter::WaitForEvents(std::optional<std::uint32_t> timeoutMs)
 {
     guint timer = 0;
     if (timeoutMs) {
-        timer = g_timeout_add(*timeoutMs, +[](gpointer p) -> gboolean {
-            *static_cast<guint*>(p) = 0;
-            return G_SOURCE_REMOVE;
-        }, &timer);
+        timer = g_timeout_add(
+            *timeoutMs,
+            +[](gpointer p) -> gboolean {
+                *static_cast<guint*>(p) = 0;
+                return G_SOURCE_REMOVE;
+            },
+            &timer);
     }
     g_main_context_iteration(nullptr, TRUE);
     if (timer)
@@ -913,7 +920,7 @@ gboolean GtkPresenter::Signals::OnKey(GtkWidget* widget, GdkEventKey* event, gpo
     self->KeepInput(reinterpret_cast<GdkEvent*>(event));
     const int virtualKey = VirtualKeyOf(widget, event);
     if (virtualKey == 0 || !self->m_sink)
-        return FALSE; // a key with no code of its own goes on as GTK would take it
+        return FALSE;  // a key with no code of its own goes on as GTK would take it
     InputEvent input;
     input.kind = event->type == GDK_KEY_PRESS ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
     input.virtualKey = virtualKey;
@@ -930,7 +937,7 @@ gboolean GtkPresenter::Signals::OnDelete(GtkWidget*, GdkEvent*, gpointer data)
     auto* window = static_cast<TopLevel*>(data);
     if (window->presenter->m_sink)
         window->presenter->m_sink->UserClosedWindow(window->id);
-    return TRUE; // the window system decides what a close does
+    return TRUE;  // the window system decides what a close does
 }
 
 gboolean GtkPresenter::Signals::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data)
@@ -994,12 +1001,15 @@ void GtkPresenter::Signals::QueueReport(TopLevel& window)
 {
     if (window.reportSource)
         return;
-    window.reportSource = g_idle_add_full(G_PRIORITY_HIGH_IDLE, +[](gpointer data) -> gboolean {
-        auto* pending = static_cast<TopLevel*>(data);
-        pending->reportSource = 0;
-        ReportDesktopActions(*pending->presenter, pending->id);
-        return G_SOURCE_REMOVE;
-    }, &window, nullptr);
+    window.reportSource = g_idle_add_full(
+        G_PRIORITY_HIGH_IDLE,
+        +[](gpointer data) -> gboolean {
+            auto* pending = static_cast<TopLevel*>(data);
+            pending->reportSource = 0;
+            ReportDesktopActions(*pending->presenter, pending->id);
+            return G_SOURCE_REMOVE;
+        },
+        &window, nullptr);
 }
 
 void GtkPresenter::Signals::ReportDesktopActions(GtkPresenter& self, WindowId id)
@@ -1038,8 +1048,8 @@ void GtkPresenter::Signals::ReportDesktopActions(GtkPresenter& self, WindowId id
     // maximized the window too, and nothing of the user's if it did not
     // (also while the desktop still holds the maximize it refused); so is
     // the one that came with the start or end of full screen.
-    const bool stateRect = fullScreenChanged || ((maximized.has_value() || window->maximized) &&
-                                                 window->state != ShowState::Maximized);
+    const bool stateRect =
+        fullScreenChanged || ((maximized.has_value() || window->maximized) && window->state != ShowState::Maximized);
     if (rect && !stateRect && *rect != window->rect &&
         (window->state == ShowState::Normal || window->state == ShowState::Maximized)) {
         if (rect->Width() != window->rect.Width() || rect->Height() != window->rect.Height())

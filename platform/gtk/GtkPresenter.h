@@ -61,8 +61,7 @@ public:
     // child window `child`: input the widget receives goes through the
     // sink's foreign-input filter for `child` first. The presenter holds a
     // reference until RemoveForeignView. False when `topLevel` is unknown.
-    [[nodiscard]] bool AddForeignView(WindowId topLevel, WindowId child, GtkWidget* widget,
-                                      ForeignPlacement placement);
+    [[nodiscard]] bool AddForeignView(WindowId topLevel, WindowId child, GtkWidget* widget, ForeignPlacement placement);
     void RemoveForeignView(GtkWidget* widget);
     // Asks every foreign view for its placement again.
     void PlaceForeignViews();

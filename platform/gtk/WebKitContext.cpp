@@ -56,15 +56,12 @@ WebKitWebContext* SharedWebContext()
     return context;
 }
 
-void PrewarmWebProcess()
-{
-    (void)Anchor();
-}
+void PrewarmWebProcess() { (void)Anchor(); }
 
 WebKitWebView* NewWebView(WebKitUserContentManager* content)
 {
-    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, "related-view",
-                                              Anchor(), nullptr));
+    auto* view = WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, "related-view", Anchor(), nullptr));
     g_object_ref_sink(view);
     return view;
 }

@@ -19,10 +19,7 @@ WebKitCrashRecovery::WebKitCrashRecovery(WebKitWebView* view) : m_view(view)
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnTerminated), this);
 }
 
-WebKitCrashRecovery::~WebKitCrashRecovery()
-{
-    g_signal_handlers_disconnect_by_data(m_view, this);
-}
+WebKitCrashRecovery::~WebKitCrashRecovery() { g_signal_handlers_disconnect_by_data(m_view, this); }
 
 void WebKitCrashRecovery::OnLoadChanged(WebKitWebView* view, int event, void* data)
 {

@@ -168,9 +168,6 @@ private:
 
 }  // namespace
 
-IHTMLDocument2* NewWebKitDocument(std::shared_ptr<WebKitPage> page)
-{
-    return new Document(std::move(page));
-}
+IHTMLDocument2* NewWebKitDocument(std::shared_ptr<WebKitPage> page) { return new Document(std::move(page)); }
 
 }  // namespace web

@@ -50,8 +50,8 @@ std::u16string FromUtf8(const char* text) { return text ? display::Utf16FromUtf8
 
 class WebKitEngine final : public Engine, private ViewEvents {
 public:
-    static std::unique_ptr<Engine> Create(display::GtkPresenter& presenter, const ViewSiteFactory& makeSite,
-                                          HWND view, EngineHost& host);
+    static std::unique_ptr<Engine> Create(display::GtkPresenter& presenter, const ViewSiteFactory& makeSite, HWND view,
+                                          EngineHost& host);
     ~WebKitEngine() override;
 
     HWND Window() const override { return m_site ? m_site->Window() : nullptr; }

@@ -25,26 +25,22 @@ constexpr const char* kRefusingScript = R"js((function () {
     value: function () { return Promise.reject(new TypeError('Not in full screen.')); }});
 })();)js";
 
-gboolean OnEnter(WebKitWebView*, gpointer data)
-{
-    return static_cast<WebKitFullScreen*>(data)->Enter() ? TRUE : FALSE;
-}
+gboolean OnEnter(WebKitWebView*, gpointer data) { return static_cast<WebKitFullScreen*>(data)->Enter() ? TRUE : FALSE; }
 
-gboolean OnLeave(WebKitWebView*, gpointer data)
-{
-    return static_cast<WebKitFullScreen*>(data)->Leave() ? TRUE : FALSE;
-}
+gboolean OnLeave(WebKitWebView*, gpointer data) { return static_cast<WebKitFullScreen*>(data)->Leave() ? TRUE : FALSE; }
 
 }  // namespace
 
 WebKitFullScreen::WebKitFullScreen(WebKitWebView* view, EngineHost& host)
-    : m_view(WEBKIT_WEB_VIEW(g_object_ref(view))), m_host(host)
+    : m_view(WEBKIT_WEB_VIEW(g_object_ref(view))),
+      m_host(host)
 {
     const bool allowed = m_host.AllowsFullScreen();
     webkit_settings_set_enable_fullscreen(webkit_web_view_get_settings(m_view), allowed);
     if (!allowed) {
-        WebKitUserScript* script = webkit_user_script_new(kRefusingScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        WebKitUserScript* script =
+            webkit_user_script_new(kRefusingScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(m_view), script);
         webkit_user_script_unref(script);
     }

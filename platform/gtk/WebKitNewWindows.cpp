@@ -19,7 +19,8 @@ GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer dat
 }  // namespace
 
 WebKitNewWindows::WebKitNewWindows(WebKitWebView* view, EngineHost& host)
-    : m_view(WEBKIT_WEB_VIEW(g_object_ref(view))), m_host(host)
+    : m_view(WEBKIT_WEB_VIEW(g_object_ref(view))),
+      m_host(host)
 {
     g_signal_connect(m_view, "create", G_CALLBACK(OnCreate), this);
 }

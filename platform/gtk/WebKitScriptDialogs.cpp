@@ -44,10 +44,10 @@ gboolean WebKitScriptDialogs::Pending::OnScriptDialog(WebKitWebView* view, WebKi
     GtkWindow* parent = GTK_WINDOW(top);
     const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
     const bool question = type != WEBKIT_SCRIPT_DIALOG_ALERT;
-    GtkWidget* window = gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                               question ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO,
-                                               question ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK, "%s",
-                                               webkit_script_dialog_get_message(dialog));
+    GtkWidget* window = gtk_message_dialog_new(
+        parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+        question ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO, question ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK, "%s",
+        webkit_script_dialog_get_message(dialog));
     const char* caption = gtk_window_get_title(parent);
     gtk_window_set_title(GTK_WINDOW(window), caption ? caption : "");
     // Wide enough for the caption in a window manager's title bar.

@@ -5,7 +5,8 @@
 namespace web {
 namespace {
 
-EngineFactory& InstalledFactory() {
+EngineFactory& InstalledFactory()
+{
     static EngineFactory factory;
     return factory;
 }
@@ -16,10 +17,12 @@ void SetEngineFactory(EngineFactory factory) { InstalledFactory() = std::move(fa
 
 bool HasEngineFactory() { return static_cast<bool>(InstalledFactory()); }
 
-std::unique_ptr<Engine> CreateEngine(HWND view, EngineHost& host) {
+std::unique_ptr<Engine> CreateEngine(HWND view, EngineHost& host)
+{
     // A copy, so a factory that installs another one while it runs stays alive.
     EngineFactory factory = InstalledFactory();
-    if (!factory) return nullptr;
+    if (!factory)
+        return nullptr;
     return factory(view, host);
 }
 

@@ -26,24 +26,30 @@ public:
 
 std::u16string FromOleString(const OLECHAR* text) { return text ? std::u16string(text) : std::u16string(); }
 
-HRESULT ToBstr(const std::u16string& text, BSTR* out) {
-    if (!out) return E_POINTER;
+HRESULT ToBstr(const std::u16string& text, BSTR* out)
+{
+    if (!out)
+        return E_POINTER;
     *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-bool IsInputMessage(UINT message) {
-    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
-           (message > WM_MOUSEMOVE && message <= WM_MOUSELAST);
+bool IsInputMessage(UINT message)
+{
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message > WM_MOUSEMOVE && message <= WM_MOUSELAST);
 }
 
 bool Held(int vk) { return (static_cast<unsigned short>(GetAsyncKeyState(vk)) & 0x8000u) != 0; }
 
-Modifier HeldModifiers() {
+Modifier HeldModifiers()
+{
     Modifier held = Modifier::None;
-    if (Held(VK_SHIFT)) held = held | Modifier::Shift;
-    if (Held(VK_CONTROL)) held = held | Modifier::Ctrl;
-    if (Held(VK_MENU)) held = held | Modifier::Alt;
+    if (Held(VK_SHIFT))
+        held = held | Modifier::Shift;
+    if (Held(VK_CONTROL))
+        held = held | Modifier::Ctrl;
+    if (Held(VK_MENU))
+        held = held | Modifier::Alt;
     return held;
 }
 
@@ -58,13 +64,15 @@ struct ScriptedEngine::SiteState {
     std::vector<std::unique_ptr<ComObject>> arena;
     std::vector<ScriptedEngine*> engines;
 
-    const ScriptedPage& PageFor(const std::u16string& url) const {
+    const ScriptedPage& PageFor(const std::u16string& url) const
+    {
         auto it = pages.find(url);
         return it != pages.end() ? it->second : defaultPage;
     }
 
     template <class T, class... Args>
-    T* Make(Args&&... args) {
+    T* Make(Args&&... args)
+    {
         auto object = std::make_unique<T>(*this, std::forward<Args>(args)...);
         T* raw = object.get();
         arena.push_back(std::move(object));
@@ -83,11 +91,13 @@ public:
     explicit Counted(SiteState& site) : m_site(site) {}
 
 protected:
-    ULONG CountAddRef() {
+    ULONG CountAddRef()
+    {
         ++m_site.ledger.taken;
         return ++m_refs;
     }
-    ULONG CountRelease() {
+    ULONG CountRelease()
+    {
         if (m_refs == 0) {
             ++m_site.ledger.overReleased;
             return 0;
@@ -97,7 +107,8 @@ protected:
     }
     // Answers a QueryInterface with this object seen as `pointer`.
     template <class I>
-    HRESULT Hand(I* pointer, void** out) {
+    HRESULT Hand(I* pointer, void** out)
+    {
         *out = pointer;
         CountAddRef();
         return S_OK;
@@ -112,12 +123,16 @@ private:
 class StyleObject final : public Counted, public IHTMLStyle {
 public:
     StyleObject(SiteState& site, std::shared_ptr<ScriptedDocument> document)
-        : Counted(site), m_document(std::move(document)) {
+        : Counted(site),
+          m_document(std::move(document))
+    {
         assert(m_document->body && m_document->body->style);
     }
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
         if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_IHTMLStyle))
             return Hand(static_cast<IHTMLStyle*>(this), ppv);
         *ppv = nullptr;
@@ -133,11 +148,13 @@ public:
 
 private:
     AttributeMap& Style() { return *m_document->body->style; }
-    HRESULT Put(const std::u16string& name, BSTR v) {
+    HRESULT Put(const std::u16string& name, BSTR v)
+    {
         Style()[name] = FromOleString(v);
         return S_OK;
     }
-    HRESULT Get(const std::u16string& name, BSTR* p) {
+    HRESULT Get(const std::u16string& name, BSTR* p)
+    {
         auto it = Style().find(name);
         return ToBstr(it != Style().end() ? it->second : std::u16string(), p);
     }
@@ -148,12 +165,16 @@ private:
 class ElementObject final : public Counted, public IHTMLElement, public IHTMLBodyElement {
 public:
     ElementObject(SiteState& site, std::shared_ptr<ScriptedDocument> document)
-        : Counted(site), m_document(std::move(document)) {
+        : Counted(site),
+          m_document(std::move(document))
+    {
         assert(m_document->body);
     }
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
         if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_IHTMLElement))
             return Hand(static_cast<IHTMLElement*>(this), ppv);
         if (IsEqualIID(riid, IID_IHTMLBodyElement) && Element().tagName == u"BODY")
@@ -164,21 +185,26 @@ public:
     ULONG AddRef() override { return CountAddRef(); }
     ULONG Release() override { return CountRelease(); }
 
-    HRESULT get_style(IHTMLStyle** p) override {
-        if (!p) return E_POINTER;
+    HRESULT get_style(IHTMLStyle** p) override
+    {
+        if (!p)
+            return E_POINTER;
         *p = nullptr;
-        if (!Element().style) return S_OK;
+        if (!Element().style)
+            return S_OK;
         *p = m_site.Make<StyleObject>(m_document);
         (*p)->AddRef();
         return S_OK;
     }
     HRESULT get_tagName(BSTR* p) override { return ToBstr(Element().tagName, p); }
 
-    HRESULT put_scroll(BSTR v) override {
+    HRESULT put_scroll(BSTR v) override
+    {
         Element().attributes[u"scroll"] = FromOleString(v);
         return S_OK;
     }
-    HRESULT get_scroll(BSTR* p) override {
+    HRESULT get_scroll(BSTR* p) override
+    {
         auto it = Element().attributes.find(u"scroll");
         return ToBstr(it != Element().attributes.end() ? it->second : std::u16string(), p);
     }
@@ -192,10 +218,15 @@ private:
 class DocumentObject final : public Counted, public IHTMLDocument2 {
 public:
     DocumentObject(SiteState& site, std::shared_ptr<ScriptedDocument> document)
-        : Counted(site), m_document(std::move(document)) {}
+        : Counted(site),
+          m_document(std::move(document))
+    {
+    }
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
         const bool html = m_document->kind != PageKind::NotHtml;
         if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ||
             (html && IsEqualIID(riid, IID_IHTMLDocument2)))
@@ -206,16 +237,20 @@ public:
     ULONG AddRef() override { return CountAddRef(); }
     ULONG Release() override { return CountRelease(); }
 
-    HRESULT get_body(IHTMLElement** p) override {
-        if (!p) return E_POINTER;
+    HRESULT get_body(IHTMLElement** p) override
+    {
+        if (!p)
+            return E_POINTER;
         *p = nullptr;
-        if (!m_document->body) return S_OK;
+        if (!m_document->body)
+            return S_OK;
         *p = m_site.Make<ElementObject>(m_document);
         (*p)->AddRef();
         return S_OK;
     }
 
-    IDispatch* HandOut() {
+    IDispatch* HandOut()
+    {
         CountAddRef();
         return static_cast<IHTMLDocument2*>(this);
     }
@@ -224,7 +259,8 @@ private:
     std::shared_ptr<ScriptedDocument> m_document;
 };
 
-void RegisterPageClass() {
+void RegisterPageClass()
+{
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = &ScriptedEngine::PageWindowProc;
@@ -235,18 +271,24 @@ void RegisterPageClass() {
 
 }  // namespace
 
-std::optional<COLORREF> BodyBackgroundFromCss(std::u16string_view css) {
+std::optional<COLORREF> BodyBackgroundFromCss(std::u16string_view css)
+{
     std::u16string lower(css);
     for (char16_t& c : lower) {
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
     }
     std::size_t at = lower.find(u"background-color");
-    if (at == std::u16string::npos) return std::nullopt;
+    if (at == std::u16string::npos)
+        return std::nullopt;
     at = lower.find(u':', at);
-    if (at == std::u16string::npos) return std::nullopt;
+    if (at == std::u16string::npos)
+        return std::nullopt;
     ++at;
-    while (at < lower.size() && lower[at] == u' ') ++at;
-    if (at + 7 > lower.size() || lower[at] != u'#') return std::nullopt;
+    while (at < lower.size() && lower[at] == u' ')
+        ++at;
+    if (at + 7 > lower.size() || lower[at] != u'#')
+        return std::nullopt;
     unsigned value = 0;
     for (std::size_t i = at + 1; i < at + 7; ++i) {
         const char16_t c = lower[i];
@@ -263,26 +305,35 @@ std::optional<COLORREF> BodyBackgroundFromCss(std::u16string_view css) {
 }
 
 ScriptedEngine::ScriptedEngine(std::shared_ptr<SiteState> site, HWND view, EngineHost& host, HWND window)
-    : m_site(std::move(site)), m_view(view), m_host(host), m_hwnd(window) {
+    : m_site(std::move(site)),
+      m_view(view),
+      m_host(host),
+      m_hwnd(window)
+{
     SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     m_site->engines.push_back(this);
     m_allowsFullScreen = m_host.AllowsFullScreen();
 }
 
-FullScreenVerdict ScriptedEngine::RequestFullScreen() {
-    if (!m_allowsFullScreen || m_fullScreen) return FullScreenVerdict::Refused;
+FullScreenVerdict ScriptedEngine::RequestFullScreen()
+{
+    if (!m_allowsFullScreen || m_fullScreen)
+        return FullScreenVerdict::Refused;
     const FullScreenVerdict verdict = m_host.EnterFullScreen();
     m_fullScreen = verdict == FullScreenVerdict::Granted;
     return verdict;
 }
 
-void ScriptedEngine::PageLeavesFullScreen() {
-    if (!m_fullScreen) return;
+void ScriptedEngine::PageLeavesFullScreen()
+{
+    if (!m_fullScreen)
+        return;
     m_fullScreen = false;
     m_host.LeaveFullScreen();
 }
 
-ScriptedEngine::~ScriptedEngine() {
+ScriptedEngine::~ScriptedEngine()
+{
     std::erase(m_site->engines, this);
     if (IsWindow(m_hwnd)) {
         SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
@@ -292,7 +343,8 @@ ScriptedEngine::~ScriptedEngine() {
 
 std::u16string ScriptedEngine::CurrentUrl() const { return m_top ? m_top->url : std::u16string(); }
 
-void ScriptedEngine::ClearRecords() {
+void ScriptedEngine::ClearRecords()
+{
     m_navigations.clear();
     m_hostInfos.clear();
     m_completions.clear();
@@ -302,9 +354,11 @@ void ScriptedEngine::ClearRecords() {
 }
 
 NavigationVerdict ScriptedEngine::Report(std::u16string_view url, std::u16string_view targetFrame,
-                                         const NavigationRequest* request) {
+                                         const NavigationRequest* request)
+{
     NavigationRequest reported;
-    if (request) reported = *request;
+    if (request)
+        reported = *request;
     reported.url = url;
     reported.targetFrame = targetFrame;
     // Copies first: the host may start other navigations before it answers.
@@ -314,22 +368,26 @@ NavigationVerdict ScriptedEngine::Report(std::u16string_view url, std::u16string
     return record.verdict;
 }
 
-void ScriptedEngine::Navigate(const NavigationRequest& request) {
+void ScriptedEngine::Navigate(const NavigationRequest& request)
+{
     PendingLoad load{std::u16string(request.url), std::u16string(request.targetFrame)};
-    if (Report(load.url, load.targetFrame, &request) == NavigationVerdict::Cancel) return;
+    if (Report(load.url, load.targetFrame, &request) == NavigationVerdict::Cancel)
+        return;
     std::erase_if(m_pending, [&](const PendingLoad& p) { return p.targetFrame == load.targetFrame; });
     m_pending.push_back(std::move(load));
     PostMessageW(m_hwnd, kLoadMessage, 0, 0);
 }
 
-void ScriptedEngine::StartNavigation(std::u16string_view url, std::u16string_view targetFrame) {
+void ScriptedEngine::StartNavigation(std::u16string_view url, std::u16string_view targetFrame)
+{
     NavigationRequest request;
     request.url = url;
     request.targetFrame = targetFrame;
     Navigate(request);
 }
 
-void ScriptedEngine::FinishLoading() {
+void ScriptedEngine::FinishLoading()
+{
     while (!m_pending.empty()) {
         PendingLoad load = std::move(m_pending.front());
         m_pending.erase(m_pending.begin());
@@ -337,26 +395,31 @@ void ScriptedEngine::FinishLoading() {
     }
 }
 
-ScriptedFrame* ScriptedEngine::FindFrame(std::u16string_view name) {
-    if (!m_top || name.empty()) return nullptr;
+ScriptedFrame* ScriptedEngine::FindFrame(std::u16string_view name)
+{
+    if (!m_top || name.empty())
+        return nullptr;
     for (ScriptedFrame& frame : m_top->frames) {
-        if (frame.name == name) return &frame;
+        if (frame.name == name)
+            return &frame;
     }
     return nullptr;
 }
 
-std::shared_ptr<ScriptedDocument> ScriptedEngine::SetUpDocument(const std::u16string& url) {
+std::shared_ptr<ScriptedDocument> ScriptedEngine::SetUpDocument(const std::u16string& url)
+{
     const ScriptedPage page = m_site->PageFor(url);
     auto document = std::make_shared<ScriptedDocument>();
     document->url = url;
     document->kind = page.kind;
     document->background = page.background;
     if (page.kind == PageKind::Body || page.kind == PageKind::Frameset) {
-        document->body = ScriptedElement{page.kind == PageKind::Body ? u"BODY" : u"FRAMESET", page.attributes,
-                                         page.style};
+        document->body =
+            ScriptedElement{page.kind == PageKind::Body ? u"BODY" : u"FRAMESET", page.attributes, page.style};
     }
     if (page.kind == PageKind::Frameset) {
-        for (const ScriptedFramePlan& plan : page.frames) document->frames.push_back({plan.name, plan.url, nullptr});
+        for (const ScriptedFramePlan& plan : page.frames)
+            document->frames.push_back({plan.name, plan.url, nullptr});
     }
 
     DOCHOSTUIINFO info{};
@@ -366,17 +429,21 @@ std::shared_ptr<ScriptedDocument> ScriptedEngine::SetUpDocument(const std::u16st
     record.cbSize = info.cbSize;
     record.dwFlags = info.dwFlags;
     record.dwDoubleClick = info.dwDoubleClick;
-    if (info.pchHostCss) record.hostCss = std::u16string(info.pchHostCss);
-    if (info.pchHostNS) record.hostNamespace = std::u16string(info.pchHostNS);
+    if (info.pchHostCss)
+        record.hostCss = std::u16string(info.pchHostCss);
+    if (info.pchHostNS)
+        record.hostNamespace = std::u16string(info.pchHostNS);
     // The blocks are ours now, whatever the host answered.
     CoTaskMemFree(info.pchHostCss);
     CoTaskMemFree(info.pchHostNS);
-    if (SUCCEEDED(record.result) && record.hostCss) document->hostBackground = BodyBackgroundFromCss(*record.hostCss);
+    if (SUCCEEDED(record.result) && record.hostCss)
+        document->hostBackground = BodyBackgroundFromCss(*record.hostCss);
     m_hostInfos.push_back(std::move(record));
     return document;
 }
 
-void ScriptedEngine::Load(const PendingLoad& load) {
+void ScriptedEngine::Load(const PendingLoad& load)
+{
     if (ScriptedFrame* frame = FindFrame(load.targetFrame)) {
         // Held so the frame stays valid while the host is asked for its settings.
         std::shared_ptr<ScriptedDocument> owner = m_top;
@@ -396,7 +463,8 @@ void ScriptedEngine::Load(const PendingLoad& load) {
     for (std::size_t i = 0; i < document->frames.size(); ++i) {
         const std::u16string url = document->frames[i].url;
         const std::u16string name = document->frames[i].name;
-        if (Report(url, name, nullptr) == NavigationVerdict::Cancel) continue;
+        if (Report(url, name, nullptr) == NavigationVerdict::Cancel)
+            continue;
         document->frames[i].document = SetUpDocument(url);
         m_completions.push_back(url);
         m_host.DocumentComplete(url);
@@ -405,12 +473,15 @@ void ScriptedEngine::Load(const PendingLoad& load) {
     m_host.DocumentComplete(load.url);
 }
 
-void ScriptedEngine::SetBounds(const RECT& rect) {
+void ScriptedEngine::SetBounds(const RECT& rect)
+{
     MoveWindow(m_hwnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
 }
 
-AcceleratorResult ScriptedEngine::TranslateAccelerator(const MSG& msg) {
-    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return AcceleratorResult::NotTranslated;
+AcceleratorResult ScriptedEngine::TranslateAccelerator(const MSG& msg)
+{
+    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST)
+        return AcceleratorResult::NotTranslated;
     m_offered.push_back(msg);
     const Modifier held = HeldModifiers();
     for (const AcceleratorKey& key : m_site->accelerators) {
@@ -420,15 +491,19 @@ AcceleratorResult ScriptedEngine::TranslateAccelerator(const MSG& msg) {
     return AcceleratorResult::NotTranslated;
 }
 
-IDispatch* ScriptedEngine::GetDocument() {
-    if (!m_top) return nullptr;
+IDispatch* ScriptedEngine::GetDocument()
+{
+    if (!m_top)
+        return nullptr;
     return m_site->Make<DocumentObject>(m_top)->HandOut();
 }
 
-void ScriptedEngine::Paint() {
+void ScriptedEngine::Paint()
+{
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(m_hwnd, &ps);
-    if (!dc) return;
+    if (!dc)
+        return;
     RECT client{};
     GetClientRect(m_hwnd, &client);
     COLORREF background = kWhite;
@@ -436,7 +511,8 @@ void ScriptedEngine::Paint() {
     if (m_top) {
         background = m_top->background.value_or(m_top->hostBackground.value_or(kWhite));
         lines.push_back(m_top->url);
-        for (const ScriptedFrame& frame : m_top->frames) lines.push_back(frame.name + u": " + frame.url);
+        for (const ScriptedFrame& frame : m_top->frames)
+            lines.push_back(frame.name + u": " + frame.url);
     }
     if (HBRUSH brush = CreateSolidBrush(background)) {
         FillRect(dc, &client, brush);
@@ -446,14 +522,17 @@ void ScriptedEngine::Paint() {
     SetTextColor(dc, RGB(0, 0, 0));
     RECT line{client.left + 4, client.top + 4, client.right - 4, client.top + 4 + kLineHeight};
     for (const std::u16string& text : lines) {
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &line, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &line,
+                  DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
         OffsetRect(&line, 0, kLineHeight);
     }
     EndPaint(m_hwnd, &ps);
 }
 
-LRESULT ScriptedEngine::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (IsInputMessage(message)) m_received.push_back({message, wParam, lParam});
+LRESULT ScriptedEngine::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (IsInputMessage(message))
+        m_received.push_back({message, wParam, lParam});
     switch (message) {
     case kLoadMessage:
         FinishLoading();
@@ -474,7 +553,8 @@ LRESULT ScriptedEngine::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONUP: {
         POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ClientToScreen(m_hwnd, &pt);
-        if (m_host.ShowContextMenu(0, pt) != S_OK) ++m_contextMenus;
+        if (m_host.ShowContextMenu(0, pt) != S_OK)
+            ++m_contextMenus;
         return 0;
     }
     default:
@@ -482,9 +562,11 @@ LRESULT ScriptedEngine::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-LRESULT CALLBACK ScriptedEngine::PageWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ScriptedEngine::PageWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     auto* engine = reinterpret_cast<ScriptedEngine*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!engine) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (!engine)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     return engine->OnMessage(message, wParam, lParam);
 }
 
@@ -496,25 +578,30 @@ void ScriptedSite::SetDefaultPage(ScriptedPage page) { m_state->defaultPage = st
 void ScriptedSite::SetAccelerators(std::vector<AcceleratorKey> keys) { m_state->accelerators = std::move(keys); }
 void ScriptedSite::SetCreationFails(bool fails) { m_state->creationFails = fails; }
 
-std::vector<AcceleratorKey> ScriptedSite::DefaultAccelerators() {
+std::vector<AcceleratorKey> ScriptedSite::DefaultAccelerators()
+{
     std::vector<AcceleratorKey> keys;
-    for (WPARAM letter : {'A', 'C', 'F', 'N', 'O', 'P', 'S'}) keys.push_back({WM_KEYDOWN, letter, Modifier::Ctrl});
+    for (WPARAM letter : {'A', 'C', 'F', 'N', 'O', 'P', 'S'})
+        keys.push_back({WM_KEYDOWN, letter, Modifier::Ctrl});
     keys.push_back({WM_KEYDOWN, VK_F1, Modifier::None});
     keys.push_back({WM_SYSKEYDOWN, VK_LEFT, Modifier::Alt});
     keys.push_back({WM_SYSKEYDOWN, VK_RIGHT, Modifier::Alt});
     return keys;
 }
 
-EngineFactory ScriptedSite::Factory() {
+EngineFactory ScriptedSite::Factory()
+{
     std::shared_ptr<ScriptedEngine::SiteState> state = m_state;
     return [state](HWND view, EngineHost& host) -> std::unique_ptr<Engine> {
-        if (state->creationFails || !IsWindow(view)) return nullptr;
+        if (state->creationFails || !IsWindow(view))
+            return nullptr;
         RegisterPageClass();
         RECT client{};
         GetClientRect(view, &client);
         HWND window = CreateWindowExW(0, kPageClass, u"", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom,
                                       view, nullptr, nullptr, nullptr);
-        if (!window) return nullptr;
+        if (!window)
+            return nullptr;
         return std::make_unique<ScriptedEngine>(state, view, host, window);
     };
 }
@@ -523,16 +610,20 @@ const InterfaceLedger& ScriptedSite::Ledger() const { return m_state->ledger; }
 
 std::vector<ScriptedEngine*> ScriptedSite::Engines() const { return m_state->engines; }
 
-ScriptedEngine* ScriptedSite::EngineIn(HWND view) const {
+ScriptedEngine* ScriptedSite::EngineIn(HWND view) const
+{
     for (ScriptedEngine* engine : m_state->engines) {
-        if (engine->View() == view) return engine;
+        if (engine->View() == view)
+            return engine;
     }
     return nullptr;
 }
 
-ScriptedEngine* ScriptedSite::EngineOfWindow(HWND window) const {
+ScriptedEngine* ScriptedSite::EngineOfWindow(HWND window) const
+{
     for (ScriptedEngine* engine : m_state->engines) {
-        if (engine->Window() == window) return engine;
+        if (engine->Window() == window)
+            return engine;
     }
     return nullptr;
 }

@@ -65,9 +65,9 @@ struct ScriptedFramePlan {
 
 struct ScriptedPage {
     PageKind kind = PageKind::Body;
-    std::vector<ScriptedFramePlan> frames;  // a frameset's frames, in order
-    std::optional<COLORREF> background;     // the page's own body background
-    AttributeMap attributes;                // the top element's attributes as served
+    std::vector<ScriptedFramePlan> frames;               // a frameset's frames, in order
+    std::optional<COLORREF> background;                  // the page's own body background
+    AttributeMap attributes;                             // the top element's attributes as served
     std::optional<AttributeMap> style = AttributeMap{};  // nullopt: get_style yields null
 };
 
@@ -81,7 +81,7 @@ struct ScriptedDocument;
 
 struct ScriptedFrame {
     std::u16string name;
-    std::u16string url;                        // the frame's current address
+    std::u16string url;                          // the frame's current address
     std::shared_ptr<ScriptedDocument> document;  // null until a navigation loaded it
 };
 
@@ -112,7 +112,8 @@ struct NavigationRecord {
 };
 
 enum class Modifier : unsigned { None = 0, Shift = 1, Ctrl = 2, Alt = 4 };
-[[nodiscard]] constexpr Modifier operator|(Modifier a, Modifier b) {
+[[nodiscard]] constexpr Modifier operator|(Modifier a, Modifier b)
+{
     return static_cast<Modifier>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
 }
 
@@ -191,7 +192,8 @@ private:
 
     void Load(const PendingLoad& load);
     std::shared_ptr<ScriptedDocument> SetUpDocument(const std::u16string& url);
-    NavigationVerdict Report(std::u16string_view url, std::u16string_view targetFrame, const NavigationRequest* request);
+    NavigationVerdict Report(std::u16string_view url, std::u16string_view targetFrame,
+                             const NavigationRequest* request);
     void Paint();
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     [[nodiscard]] ScriptedFrame* FindFrame(std::u16string_view name);

@@ -19,9 +19,9 @@ namespace afxtest {
 
 // Template ids of the fixture's module.
 enum : UINT {
-    IDD_TWO_BUTTONS = 200, // visible popup: default IDOK, IDCANCEL, both tab stops
-    IDD_HIDDEN = 201,      // like IDD_TWO_BUTTONS, not visible at creation
-    IDD_MISSING = 299,     // not in the module
+    IDD_TWO_BUTTONS = 200,  // visible popup: default IDOK, IDCANCEL, both tab stops
+    IDD_HIDDEN = 201,       // like IDD_TWO_BUTTONS, not visible at creation
+    IDD_MISSING = 299,      // not in the module
 };
 
 inline dlgtest::Dialog TwoButtons(bool visible)
@@ -31,10 +31,16 @@ inline dlgtest::Dialog TwoButtons(bool visible)
     dialog.cx = 160;
     dialog.cy = 80;
     dialog.caption = u"Test";
-    dialog.items.push_back(dlgtest::Item().Id(IDOK).Text(u"OK").Style(WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON)
-                               .X(10).Y(10).Cx(50).Cy(14));
-    dialog.items.push_back(dlgtest::Item().Id(IDCANCEL).Text(u"Cancel").Style(WS_VISIBLE | WS_TABSTOP)
-                               .X(70).Y(10).Cx(50).Cy(14));
+    dialog.items.push_back(dlgtest::Item()
+                               .Id(IDOK)
+                               .Text(u"OK")
+                               .Style(WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON)
+                               .X(10)
+                               .Y(10)
+                               .Cx(50)
+                               .Cy(14));
+    dialog.items.push_back(
+        dlgtest::Item().Id(IDCANCEL).Text(u"Cancel").Style(WS_VISIBLE | WS_TABSTOP).X(70).Y(10).Cx(50).Cy(14));
     return dialog;
 }
 

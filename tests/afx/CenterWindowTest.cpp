@@ -17,28 +17,43 @@ struct Case {
 
 const Case kCases[] = {
     {"over a visible owner", {0, 0, 1280, 984}, OwnerState::Visible, {100, 100, 500, 400}, {200, 100}, {200, 200}},
-    {"hidden owner: the work area", {0, 0, 1280, 984}, OwnerState::Hidden, {100, 100, 500, 400}, {200, 100},
+    {"hidden owner: the work area",
+     {0, 0, 1280, 984},
+     OwnerState::Hidden,
+     {100, 100, 500, 400},
+     {200, 100},
      {540, 442}},
-    {"minimized owner: the work area", {0, 0, 1280, 984}, OwnerState::Minimized, {100, 100, 500, 400}, {200, 100},
+    {"minimized owner: the work area",
+     {0, 0, 1280, 984},
+     OwnerState::Minimized,
+     {100, 100, 500, 400},
+     {200, 100},
      {540, 442}},
     {"no owner: the work area", {0, 0, 1280, 984}, OwnerState::None, {}, {200, 100}, {540, 442}},
     {"work area not at the origin", {100, 40, 1280, 1024}, OwnerState::None, {}, {200, 100}, {590, 482}},
     // (0 + 101) / 2 - 51 / 2 = 50 - 25: both halves truncate.
     {"odd sizes truncate", {0, 0, 1280, 984}, OwnerState::Visible, {0, 0, 101, 101}, {51, 51}, {25, 25}},
-    {"pushed back in at the right and bottom", {0, 0, 1280, 984}, OwnerState::Visible, {1100, 900, 1280, 1024},
-     {300, 200}, {980, 784}},
-    {"pushed back in at the left and top", {0, 0, 1280, 984}, OwnerState::Visible, {-300, -100, 100, 100},
-     {200, 100}, {0, 0}},
-    // As large as a top-level window may be (the screen and a sizing frame).
-    {"larger than the work area: top-left corner kept", {0, 0, 1280, 984}, OwnerState::None, {}, {1288, 1032},
+    {"pushed back in at the right and bottom",
+     {0, 0, 1280, 984},
+     OwnerState::Visible,
+     {1100, 900, 1280, 1024},
+     {300, 200},
+     {980, 784}},
+    {"pushed back in at the left and top",
+     {0, 0, 1280, 984},
+     OwnerState::Visible,
+     {-300, -100, 100, 100},
+     {200, 100},
      {0, 0}},
+    // As large as a top-level window may be (the screen and a sizing frame).
+    {"larger than the work area: top-left corner kept", {0, 0, 1280, 984}, OwnerState::None, {}, {1288, 1032}, {0, 0}},
 };
 
 TEST(CenterWindow, Table)
 {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        test::HeadlessWorld world; // a fresh screen per case
+        test::HeadlessWorld world;  // a fresh screen per case
         world.SetScreen(1280, 1024, c.workArea);
         CWnd owner;
         if (c.owner != OwnerState::None) {

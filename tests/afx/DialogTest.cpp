@@ -5,10 +5,10 @@
 namespace {
 
 using afxtest::AfxWorld;
-using afxtest::Log;
 using afxtest::IDD_HIDDEN;
 using afxtest::IDD_MISSING;
 using afxtest::IDD_TWO_BUTTONS;
+using afxtest::Log;
 
 class CTestApp : public CWinApp {
 public:
@@ -27,7 +27,7 @@ public:
 
     Log* m_pLog = nullptr;
     std::string m_name = "dlg";
-    std::function<void()> m_onApp; // runs on WM_APP
+    std::function<void()> m_onApp;  // runs on WM_APP
     BOOL m_bOwnerEnabledWhenHidden = FALSE;
 
     void Note(const std::string& what)
@@ -169,9 +169,9 @@ TEST_F(DialogTest, DoModalDisablesTheOwnerUntilTheDialogEnds)
     CTestDlg modal(IDD_HIDDEN);
     modal.m_pLog = &m_log;
     m_world.AddIdleStep([&] {
-        m_log.push_back(std::string("running: visible ") + (modal.IsWindowVisible() ? "1" : "0") +
-                        " owner enabled " + (main.IsWindowEnabled() ? "1" : "0") +
-                        " owned by main " + (modal.GetParent() == &main ? "1" : "0"));
+        m_log.push_back(std::string("running: visible ") + (modal.IsWindowVisible() ? "1" : "0") + " owner enabled " +
+                        (main.IsWindowEnabled() ? "1" : "0") + " owned by main " +
+                        (modal.GetParent() == &main ? "1" : "0"));
         modal.PostMessage(WM_COMMAND, IDOK, 0);
     });
     EXPECT_EQ(modal.DoModal(), IDOK);
@@ -207,8 +207,8 @@ TEST_F(DialogTest, NestedModalRunsEndInnerFirst)
         main.EndDialog(IDOK);
     });
     EXPECT_EQ(main.DoModal(), IDOK);
-    EXPECT_EQ(m_log, (Log{"main init", "about init", "about open: main enabled 0", "about cancel",
-                          "about returned 2", "about closed: main enabled 1"}));
+    EXPECT_EQ(m_log, (Log{"main init", "about init", "about open: main enabled 0", "about cancel", "about returned 2",
+                          "about closed: main enabled 1"}));
 }
 
 TEST_F(DialogTest, QuitFromTheExhaustedIdleScriptEndsEveryModalRun)
@@ -255,12 +255,12 @@ TEST_F(DialogTest, DialogKeysActOnTheDialogThatHoldsTheFocus)
     struct Case {
         int key;
         HWND focusBefore;
-        const char* logged; // null: nothing logged
-        HWND focusAfter;    // null: not looked at (the dialog has ended and hidden)
+        const char* logged;  // null: nothing logged
+        HWND focusAfter;     // null: not looked at (the dialog has ended and hidden)
     };
     const Case cases[] = {
-        {VK_TAB, hOk, nullptr, hCancel},           // Tab moves to the next tab stop
-        {VK_RETURN, hCancel, "dlg ok", nullptr},   // Enter presses the default button, wherever the focus is
+        {VK_TAB, hOk, nullptr, hCancel},          // Tab moves to the next tab stop
+        {VK_RETURN, hCancel, "dlg ok", nullptr},  // Enter presses the default button, wherever the focus is
         {VK_ESCAPE, hOk, "dlg cancel", nullptr},
     };
     for (const Case& c : cases) {

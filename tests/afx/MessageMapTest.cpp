@@ -108,8 +108,8 @@ TEST_F(MessageMapTest, OwnTableKeepsTableOrderAndLinksToTheBaseMap)
     std::vector<UINT> messages;
     for (const AFX_MSGMAP_ENTRY& entry : afx::OwnEntries(*m_wnd.GetMessageMap()))
         messages.push_back(entry.nMessage);
-    EXPECT_EQ(messages, (std::vector<UINT>{WM_TIMER, WM_TIMER, WM_ENABLE, WM_USER + 1, WM_COMMAND, WM_COMMAND,
-                                           WM_COMMAND}));
+    EXPECT_EQ(messages,
+              (std::vector<UINT>{WM_TIMER, WM_TIMER, WM_ENABLE, WM_USER + 1, WM_COMMAND, WM_COMMAND, WM_COMMAND}));
     ASSERT_NE(m_wnd.GetMessageMap()->pfnGetBaseMap, nullptr);
     const AFX_MSGMAP* pBase = m_wnd.GetMessageMap()->pfnGetBaseMap();
     EXPECT_EQ(afx::OwnEntries(*pBase).size(), 3u);
@@ -118,7 +118,7 @@ TEST_F(MessageMapTest, OwnTableKeepsTableOrderAndLinksToTheBaseMap)
 
 TEST_F(MessageMapTest, FirstEntryWinsThenTheBaseMapThenThePreviousProcedure)
 {
-    EXPECT_EQ(::SendMessageW(m_wnd, WM_TIMER, 1, 0), 7); // the first of two entries, its result kept
+    EXPECT_EQ(::SendMessageW(m_wnd, WM_TIMER, 1, 0), 7);  // the first of two entries, its result kept
     ::SendMessageW(m_wnd, WM_CLOSE, 0, 0);                // only the base binds it
     ::SendMessageW(m_wnd, WM_ENABLE, TRUE, 0);            // derived, which calls the base member
     ::SendMessageW(m_wnd, WM_USER + 2, 3, 4);             // bound nowhere
@@ -138,13 +138,13 @@ TEST_F(MessageMapTest, CommandsMatchTheirIdAndNotificationCode)
     struct Case {
         WPARAM wParam;
         LPARAM lParam;
-        const char* expected; // what the log shows
+        const char* expected;  // what the log shows
     };
     const Case cases[] = {
-        {MAKEWPARAM(100, 0), 0, "command 100"},                        // menu
-        {MAKEWPARAM(100, 1), 0, "command 100"},                        // accelerator
+        {MAKEWPARAM(100, 0), 0, "command 100"},  // menu
+        {MAKEWPARAM(100, 1), 0, "command 100"},  // accelerator
         {MAKEWPARAM(101, BN_CLICKED), control(BN_CLICKED), "clicked 101"},
-        {MAKEWPARAM(101, 6), control(6), "super command 101 6"},        // another notification: not bound
+        {MAKEWPARAM(101, 6), control(6), "super command 101 6"},  // another notification: not bound
         {MAKEWPARAM(200, 0), 0, "range"},
         {MAKEWPARAM(210, 0), 0, "range"},
         {MAKEWPARAM(211, 0), 0, "super command 211 0"},
@@ -253,7 +253,7 @@ TEST_F(AfxWorld, EachCrackerDecodesItsArguments)
     };
     const Case cases[] = {
         {WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(10, 20), "SysCommand 61536 1310730", 0},
-        {WM_SYSCOMMAND, 0x0013, 0, "SysCommand 19 0", 0}, // low bits kept: masking is the handler's
+        {WM_SYSCOMMAND, 0x0013, 0, "SysCommand 19 0", 0},  // low bits kept: masking is the handler's
         {WM_PAINT, 0, 0, "Paint", 0},
         {WM_QUERYDRAGICON, 0, 0, "QueryDragIcon", 0x5150},
         // Positions are signed 16-bit: a press left of or above the client area is negative.

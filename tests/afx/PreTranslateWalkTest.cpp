@@ -15,7 +15,7 @@ constexpr UINT WM_PROBE = WM_APP + 7;
 
 struct Walk {
     Log log;
-    std::string consumer; // the filter that answers TRUE
+    std::string consumer;  // the filter that answers TRUE
 };
 
 class CFilterDlg : public CDialog {

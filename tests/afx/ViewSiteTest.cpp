@@ -45,8 +45,8 @@ protected:
         RegisterClassExW(&wc);
         m_top = CreateWindowExW(0, u"TestView", u"", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr,
                                 nullptr, nullptr);
-        m_view = CreateWindowExW(0, u"TestView", u"", WS_CHILD | WS_VISIBLE, 10, 20, 300, 200, m_top, nullptr,
-                                 nullptr, nullptr);
+        m_view = CreateWindowExW(0, u"TestView", u"", WS_CHILD | WS_VISIBLE, 10, 20, 300, 200, m_top, nullptr, nullptr,
+                                 nullptr);
     }
     ~ViewSiteTest() override { g_onViewDestroy = nullptr; }
 
@@ -100,8 +100,8 @@ TEST_F(ViewSiteTest, FocusFollowsThePageOnlyInsideTheActiveWindow)
 {
     std::unique_ptr<web::ViewSite> site = afx::MakeViewSite(m_view, m_events);
     ASSERT_NE(site, nullptr);
-    const HWND other = CreateWindowExW(0, u"TestView", u"", WS_POPUP | WS_VISIBLE, 600, 100, 100, 100, nullptr,
-                                       nullptr, nullptr, nullptr);
+    const HWND other = CreateWindowExW(0, u"TestView", u"", WS_POPUP | WS_VISIBLE, 600, 100, 100, 100, nullptr, nullptr,
+                                       nullptr, nullptr);
     ASSERT_EQ(GetActiveWindow(), other);
     site->FocusFromPage();
     EXPECT_NE(GetFocus(), site->Window()) << "a focus report for a window behind activates nothing";
@@ -126,8 +126,8 @@ TEST_F(ViewSiteTest, GoneWithTheViewAndQuietWhenEndedInTheViewsOwnDestruction)
 
     // The view ends its engine at its own WM_DESTROY, before its children
     // get theirs: the inner window's WM_DESTROY comes after the site.
-    m_view = CreateWindowExW(0, u"TestView", u"", WS_CHILD | WS_VISIBLE, 10, 20, 300, 200, m_top, nullptr, nullptr,
-                             nullptr);
+    m_view =
+        CreateWindowExW(0, u"TestView", u"", WS_CHILD | WS_VISIBLE, 10, 20, 300, 200, m_top, nullptr, nullptr, nullptr);
     std::unique_ptr<web::ViewSite> site = afx::MakeViewSite(m_view, m_events);
     ASSERT_NE(site, nullptr);
     const HWND inner = site->Window();

@@ -14,7 +14,7 @@ using afxtest::Log;
 class CRunApp : public CWinApp {
 public:
     Log* m_pLog = nullptr;
-    BOOL m_bContinue = FALSE; // what InitInstance answers
+    BOOL m_bContinue = FALSE;  // what InitInstance answers
     std::function<void()> m_onInit;
 
     BOOL InitInstance() override
@@ -67,10 +67,7 @@ protected:
     CRunApp m_app;
 };
 
-TEST_F(WinAppTest, TheConstructorRegistersTheOneApplicationObject)
-{
-    EXPECT_EQ(AfxGetApp(), &m_app);
-}
+TEST_F(WinAppTest, TheConstructorRegistersTheOneApplicationObject) { EXPECT_EQ(AfxGetApp(), &m_app); }
 
 TEST(WinApp, WithoutAnApplicationObjectAfxWinMainFails)
 {

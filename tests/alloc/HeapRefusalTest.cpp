@@ -56,8 +56,8 @@ TEST(HeapRefusal, EachRefusedAllocationOfACreationFailsItCleanly)
     wc.lpfnWndProc = &DefWindowProcW;
     wc.lpszClassName = u"Plain";
     ASSERT_NE(RegisterClassExW(&wc), 0);
-    const HWND owner = CreateWindowExW(0, u"Plain", u"owner", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr,
-                                       nullptr);
+    const HWND owner =
+        CreateWindowExW(0, u"Plain", u"owner", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(owner, nullptr);
 
     struct Case {

@@ -31,7 +31,7 @@ protected:
         ::CreateRectRgn(5, 5, 40, 20);
         ::GlobalLock(::GlobalAlloc(GMEM_MOVEABLE, 256));
         ::GlobalAlloc(GMEM_FIXED, 64);
-        (void)hScreen; // the window's DC stays taken as well
+        (void)hScreen;  // the window's DC stays taken as well
     }
 };
 

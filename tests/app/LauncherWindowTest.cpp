@@ -42,14 +42,14 @@ TEST_F(LauncherWindow, OnlyTheExactServerListAddressIsIntercepted)
     std::u16string strUpper = strList;
     strUpper.replace(strUpper.find(u"services"), 8, u"Services");
     const std::u16string near[] = {
-        strUpper,                              // letter case
-        strList + u"?server=1",                // an added query
-        strList + u"#top",                     // a fragment
-        strList + u"/",                        // a trailing character
-        strList + u" ",                        // even a blank
-        u" " + strList,                        // or a leading one
-        strList.substr(0, strList.size() - 1), // one short
-        u"https" + strList.substr(4),          // another scheme
+        strUpper,                               // letter case
+        strList + u"?server=1",                 // an added query
+        strList + u"#top",                      // a fragment
+        strList + u"/",                         // a trailing character
+        strList + u" ",                         // even a blank
+        u" " + strList,                         // or a leading one
+        strList.substr(0, strList.size() - 1),  // one short
+        u"https" + strList.substr(4),           // another scheme
     };
     for (const std::u16string& strAddress : near) {
         PageNavigates(main.m_browser, strAddress);
@@ -138,9 +138,21 @@ TEST_F(LauncherWindow, MinimizeButtonAltF4AndEveryCloseMinimize)
     const Action actions[] = {
         {"minimize button", [&] { ClickClient(main, 739, 44); }},
         {"Alt+F4", [&] { KeyPress(VK_F4, display::Alt); }},
-        {"system menu Close", [&] { m_world.ChooseSystemMenuItem(hMain, SC_CLOSE); Pump(); }},
-        {"taskbar Close", [&] { m_world.Presenter().Sink()->UserClosedWindow(win::WindowIdOf(hMain)); Pump(); }},
-        {"WM_CLOSE", [&] { main.PostMessage(WM_CLOSE); Pump(); }},
+        {"system menu Close",
+         [&] {
+             m_world.ChooseSystemMenuItem(hMain, SC_CLOSE);
+             Pump();
+         }},
+        {"taskbar Close",
+         [&] {
+             m_world.Presenter().Sink()->UserClosedWindow(win::WindowIdOf(hMain));
+             Pump();
+         }},
+        {"WM_CLOSE",
+         [&] {
+             main.PostMessage(WM_CLOSE);
+             Pump();
+         }},
     };
     for (const Action& action : actions) {
         action.run();
@@ -263,7 +275,8 @@ TEST_F(LauncherWindow, ARightClickOnTheBandOpensTheSystemMenuWithItsAboutItem)
     EXPECT_TRUE(about.enabled);
     for (const display::MenuEntry& entry : shown->entries) {
         if (entry.commandId == SC_MAXIMIZE || entry.commandId == SC_SIZE || entry.commandId == SC_RESTORE) {
-            EXPECT_FALSE(entry.enabled) << "greyed for a shown fixed window without a maximize box: " << entry.commandId;
+            EXPECT_FALSE(entry.enabled) << "greyed for a shown fixed window without a maximize box: "
+                                        << entry.commandId;
         }
     }
     const unsigned nAbout = about.commandId;

@@ -407,8 +407,8 @@ TEST_F(SkinWindow, ButtonsCarryTheirPicturesAtTheirPlaces)
 TEST_F(SkinWindow, TheScreenAfterStartUpShowsTheShapedPaintedMainWindow)
 {
     CVARNEKDlg& main = OpenMain();
-    const std::string strPath = std::string(::testing::UnitTest::GetInstance()->original_working_dir()) +
-                                "/launcher-start.png";
+    const std::string strPath =
+        std::string(::testing::UnitTest::GetInstance()->original_working_dir()) + "/launcher-start.png";
     EXPECT_TRUE(m_world.Capture(strPath)) << strPath;
 
     const display::Screenshot shot = m_world.CaptureScreen();

@@ -22,9 +22,9 @@ TEST(WebHostParser, TakesHostsInTheFormTheEngineReports)
         {"localhost", u"localhost"},
         {"a", u"a"},
         {"x-1.example", u"x-1.example"},
-        {"1password.example", u"1password.example"},   // a label may start with a digit
+        {"1password.example", u"1password.example"},            // a label may start with a digit
         {"Games.Example.NET:8080", u"games.example.net:8080"},  // the engine lower-cases names
-        {"host:80", u"host"},                           // and leaves out http's default port
+        {"host:80", u"host"},                                   // and leaves out http's default port
         {"host:1", u"host:1"},
         {"host:65535", u"host:65535"},
         {"0.0.0.0", u"0.0.0.0"},
@@ -32,9 +32,9 @@ TEST(WebHostParser, TakesHostsInTheFormTheEngineReports)
         {"[::1]", u"[::1]"},
         {"[::1]:9000", u"[::1]:9000"},
         {"[0:0:0:0:0:0:0:1]", u"[::1]"},
-        {"[2001:DB8:0:0:1:0:0:1]", u"[2001:db8::1:0:0:1]"},  // the first of two equal zero runs
+        {"[2001:DB8:0:0:1:0:0:1]", u"[2001:db8::1:0:0:1]"},     // the first of two equal zero runs
         {"[2001:db8:0:1:1:1:1:1]", u"[2001:db8:0:1:1:1:1:1]"},  // a single zero group stays
-        {"[::ffff:192.0.2.1]", u"[::ffff:c000:201]"},   // never the dotted form
+        {"[::ffff:192.0.2.1]", u"[::ffff:c000:201]"},           // never the dotted form
         {"[::]:8080", u"[::]:8080"},
         {"[0012:0:0:0:0:0:0:0]", u"[12::]"},
         {std::string(63, 'a') + ".example", std::u16string(63, u'a') + u".example"},
@@ -54,14 +54,14 @@ TEST(WebHostParser, RefusesEverythingElseSayingWhy)
                                  std::string(62, 'd');  // 254 characters
     const Case cases[] = {
         {"", "empty"},
-        {"127.0.0.1:8808\n", "control character"},   // what a shell's $(...) of a file can leave
+        {"127.0.0.1:8808\n", "control character"},  // what a shell's $(...) of a file can leave
         {"host\r", "control character"},
         {"ho\tst", "control character"},
         {"ho\0st"s, "control character"},
         {"host\x7F", "control character"},
         {" host", "space"},
         {"host name", "space"},
-        {"h\xC3\xA9te.example", "not ASCII"},         // an IDN has to come in its xn-- form
+        {"h\xC3\xA9te.example", "not ASCII"},  // an IDN has to come in its xn-- form
         {"http://games.example.net", "scheme"},
         {"games.example.net/server", "path"},
         {"games.example.net\\server", "path"},
@@ -85,7 +85,7 @@ TEST(WebHostParser, RefusesEverythingElseSayingWhy)
         {"[::1]]", "not a port"},
         {"[]", "not an IPv6 address"},
         {"[127.0.0.1]", "not an IPv6 address"},
-        {"[fe80::1%eth0]", "not an IPv6 address"},    // zone ids have no place in an address
+        {"[fe80::1%eth0]", "not an IPv6 address"},  // zone ids have no place in an address
         {"[1:2:3:4:5:6:7:8:9]", "not an IPv6 address"},
         {".example", "empty label"},
         {"games.example.", "empty label"},
@@ -98,8 +98,8 @@ TEST(WebHostParser, RefusesEverythingElseSayingWhy)
         {longLabel, "longer than 63"},
         {longName, "longer than 253"},
         {"256.0.0.1", "not an IPv4 address"},
-        {"127.1", "not an IPv4 address"},             // the engine would read 127.0.0.1
-        {"010.0.0.1", "not an IPv4 address"},         // and this as 8.0.0.1
+        {"127.1", "not an IPv4 address"},      // the engine would read 127.0.0.1
+        {"010.0.0.1", "not an IPv4 address"},  // and this as 8.0.0.1
         {"1.2.3.4.5", "not an IPv4 address"},
         {"games.example.123", "not an IPv4 address"},
         {"games.0x1f", "not an IPv4 address"},

@@ -54,9 +54,8 @@ TEST_F(WebHostProcess, EmptyEnvironmentKeepsBuildDefault)
         {
             ::setenv("VARNEK_WEB_HOST", "", 1);
             const std::string_view value = VARNEK_DEFAULT_WEB_HOST;
-            std::exit(StartPageUrl() == u"http://" + std::u16string(value.begin(), value.end()) + u"/server/client/"
-                          ? 0
-                          : 1);
+            std::exit(
+                StartPageUrl() == u"http://" + std::u16string(value.begin(), value.end()) + u"/server/client/" ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -66,18 +66,40 @@ TEST_F(WindowStates, TaskbarButtonsOfTheThreeWindowsInEachState)
     const Step steps[] = {
         {"main shown", [] {}, true, false, false},
         {"main minimized", [&] { PressButton(main, IDCANCEL); }, true, false, false},
-        {"main restored", [&] { main.ShowWindow(SW_RESTORE); Pump(); }, true, false, false},
-        {"main hidden, list shown",
-         [&] { hList = OpenServerList()->GetSafeHwnd(); }, false, true, false},
+        {"main restored",
+         [&] {
+             main.ShowWindow(SW_RESTORE);
+             Pump();
+         },
+         true, false, false},
+        {"main hidden, list shown", [&] { hList = OpenServerList()->GetSafeHwnd(); }, false, true, false},
         {"game shown", [&] { hGame = OpenGame()->GetSafeHwnd(); }, false, true, false},
-        {"game minimized", [&] { ::ShowWindow(hGame, SW_MINIMIZE); Pump(); }, false, true, false},
-        {"game maximized", [&] { ::ShowWindow(hGame, SW_MAXIMIZE); Pump(); }, false, true, false},
+        {"game minimized",
+         [&] {
+             ::ShowWindow(hGame, SW_MINIMIZE);
+             Pump();
+         },
+         false, true, false},
+        {"game maximized",
+         [&] {
+             ::ShowWindow(hGame, SW_MAXIMIZE);
+             Pump();
+         },
+         false, true, false},
         {"list minimized", [&] { PressButton(Services(), IDCANCEL); }, false, true, false},
-        {"list restored", [&] { Services().ShowWindow(SW_RESTORE); Pump(); }, false, true, false},
+        {"list restored",
+         [&] {
+             Services().ShowWindow(SW_RESTORE);
+             Pump();
+         },
+         false, true, false},
         {"game closed by the user",
-         [&] { m_world.ChooseSystemMenuItem(hGame, SC_CLOSE); Pump(); }, false, true, false},
-        {"list hidden by its close button, main back", [&] { PressButton(Services(), IDOK); }, true, false,
-         false},
+         [&] {
+             m_world.ChooseSystemMenuItem(hGame, SC_CLOSE);
+             Pump();
+         },
+         false, true, false},
+        {"list hidden by its close button, main back", [&] { PressButton(Services(), IDOK); }, true, false, false},
         {"list's system Close: main shown, list minimized",
          [&] {
              OpenServerList();
@@ -189,7 +211,6 @@ TEST_F(WindowStates, GameWindowsFollowTheirListThroughMinimizeAndRestoreButAClos
     EXPECT_TRUE(::IsWindowVisible(hNewest));
     EXPECT_FALSE(::IsWindowVisible(hClosed));
 }
-
 
 TEST_F(WindowStates, AMinimizedListGoesAndComesBackWithTheMainWindow)
 {

@@ -20,7 +20,8 @@ struct HookLog {
     int cancelFirst = 0;  // cancels this many calls first, then lets the rest through
 };
 
-bool RecordingHook(LPCWSTR address, void* context) {
+bool RecordingHook(LPCWSTR address, void* context)
+{
     auto* log = static_cast<HookLog*>(context);
     log->addresses.push_back(address);
     log->contexts.push_back(context);
@@ -31,14 +32,16 @@ bool RecordingHook(LPCWSTR address, void* context) {
     return false;
 }
 
-ScriptedPage Frameset(std::vector<web::ScriptedFramePlan> frames) {
+ScriptedPage Frameset(std::vector<web::ScriptedFramePlan> frames)
+{
     ScriptedPage page;
     page.kind = PageKind::Frameset;
     page.frames = std::move(frames);
     return page;
 }
 
-TEST(HtmlCtrl, StartsWithoutAddressHookOrWindow) {
+TEST(HtmlCtrl, StartsWithoutAddressHookOrWindow)
+{
     CHtmlCtrl ctrl;
     EXPECT_TRUE(ctrl.m_strUrl.empty());
     EXPECT_EQ(ctrl.m_pfnBeforeNavigate, nullptr);
@@ -46,7 +49,8 @@ TEST(HtmlCtrl, StartsWithoutAddressHookOrWindow) {
     EXPECT_EQ(ctrl.m_hWnd, nullptr);
 }
 
-TEST_F(BrowserTest, HookCancelsTheFirstNavigation) {
+TEST_F(BrowserTest, HookCancelsTheFirstNavigation)
+{
     Place();
     HookLog log;
     log.cancelFirst = 1;
@@ -67,7 +71,8 @@ TEST_F(BrowserTest, HookCancelsTheFirstNavigation) {
     EXPECT_EQ(Engine().CurrentUrl(), u"http://h/server/client/") << "the hook let the second one through";
 }
 
-TEST_F(BrowserTest, NullHookLetsEveryNavigationProceedFramesIncluded) {
+TEST_F(BrowserTest, NullHookLetsEveryNavigationProceedFramesIncluded)
+{
     const ScriptedPage frameset = Frameset({{u"a", u"http://h/fa"}, {u"b", u"http://h/fb"}});
     m_web.Serve(u"http://h/", frameset);
     Place();
@@ -83,7 +88,8 @@ TEST_F(BrowserTest, NullHookLetsEveryNavigationProceedFramesIncluded) {
     EXPECT_NE(Engine().TopDocument()->frames[1].document, nullptr);
 }
 
-TEST_F(BrowserTest, HookSeesWhereThePageGoesWhileTheAddressStaysTheOwners) {
+TEST_F(BrowserTest, HookSeesWhereThePageGoesWhileTheAddressStaysTheOwners)
+{
     const ScriptedPage frameset = Frameset({{u"main", u"http://h/frame"}});
     m_web.Serve(u"http://h/", frameset);
     Place();
@@ -104,7 +110,8 @@ TEST_F(BrowserTest, HookSeesWhereThePageGoesWhileTheAddressStaysTheOwners) {
     EXPECT_EQ(Engine().CurrentUrl(), u"http://h/elsewhere");
 }
 
-TEST_F(BrowserTest, EveryDocumentGetsTheHostInformationAndTheEngineFreesIt) {
+TEST_F(BrowserTest, EveryDocumentGetsTheHostInformationAndTheEngineFreesIt)
+{
     const ScriptedPage frameset = Frameset({{u"main", u"http://h/frame"}});
     m_web.Serve(u"http://h/", frameset);
     Place();
@@ -124,7 +131,8 @@ TEST_F(BrowserTest, EveryDocumentGetsTheHostInformationAndTheEngineFreesIt) {
     EXPECT_EQ(win::GetGdiLiveCounts().taskBlocks, baseBlocks);
 }
 
-TEST(HtmlCtrlHostInfo, BlocksHaveTheirFixedSizesAndContents) {
+TEST(HtmlCtrlHostInfo, BlocksHaveTheirFixedSizesAndContents)
+{
     CHtmlCtrl ctrl;
     win::GdiCallLog log;
     DOCHOSTUIINFO info{};
@@ -148,7 +156,8 @@ TEST(HtmlCtrlHostInfo, BlocksHaveTheirFixedSizesAndContents) {
     CoTaskMemFree(info.pchHostNS);
 }
 
-TEST(HtmlCtrlHostInfo, RefusedBlocksStayNullAndTheAnswerIsStillSuccess) {
+TEST(HtmlCtrlHostInfo, RefusedBlocksStayNullAndTheAnswerIsStillSuccess)
+{
     struct Case {
         const char* what;
         win::AllocationFault fault;
@@ -185,7 +194,8 @@ TEST(HtmlCtrlHostInfo, RefusedBlocksStayNullAndTheAnswerIsStillSuccess) {
     }
 }
 
-TEST_F(BrowserTest, LoadedBodyNeitherScrollsNorShowsABorderWhateverThePageSet) {
+TEST_F(BrowserTest, LoadedBodyNeitherScrollsNorShowsABorderWhateverThePageSet)
+{
     ScriptedPage page;
     page.attributes = {{u"scroll", u"yes"}};
     page.style = web::AttributeMap{{u"overflow", u"scroll"}, {u"border", u"3px solid red"}};
@@ -200,7 +210,8 @@ TEST_F(BrowserTest, LoadedBodyNeitherScrollsNorShowsABorderWhateverThePageSet) {
     EXPECT_EQ(m_web.Ledger().Outstanding(), 0);
 }
 
-TEST_F(BrowserTest, FramesetGetsNoScrollAttributeAndIsRestyledAfterEachFrame) {
+TEST_F(BrowserTest, FramesetGetsNoScrollAttributeAndIsRestyledAfterEachFrame)
+{
     Open(Frameset({{u"a", u"http://h/fa"}, {u"b", u"http://h/fb"}}));
 
     const web::ScriptedDocument* doc = Engine().TopDocument();
@@ -223,7 +234,8 @@ TEST_F(BrowserTest, FramesetGetsNoScrollAttributeAndIsRestyledAfterEachFrame) {
     pStyle->put_overflow(bstr);
     pStyle->put_border(bstr);
     SysFreeString(bstr);
-    for (IUnknown* p : std::initializer_list<IUnknown*>{pStyle, pBody, pDoc, pDisp}) p->Release();
+    for (IUnknown* p : std::initializer_list<IUnknown*>{pStyle, pBody, pDoc, pDisp})
+        p->Release();
     ASSERT_EQ(doc->body->style->at(u"overflow"), u"auto");
 
     Engine().StartNavigation(u"http://h/fb2", u"b");
@@ -234,7 +246,8 @@ TEST_F(BrowserTest, FramesetGetsNoScrollAttributeAndIsRestyledAfterEachFrame) {
     EXPECT_EQ(m_web.Ledger().Outstanding(), 0);
 }
 
-TEST_F(BrowserTest, StylingReleasesEveryInterfaceOnEveryPath) {
+TEST_F(BrowserTest, StylingReleasesEveryInterfaceOnEveryPath)
+{
     struct Case {
         const char* what;
         PageKind kind;
@@ -255,7 +268,8 @@ TEST_F(BrowserTest, StylingReleasesEveryInterfaceOnEveryPath) {
     for (const Case& c : cases) {
         ScriptedPage page;
         page.kind = c.kind;
-        if (!c.hasStyle) page.style.reset();
+        if (!c.hasStyle)
+            page.style.reset();
         m_web.Serve(u"http://h/", page);
         m_ctrl.Navigate2(u"http://h/");
         m_world.Pump();
@@ -267,7 +281,8 @@ TEST_F(BrowserTest, StylingReleasesEveryInterfaceOnEveryPath) {
     }
 }
 
-TEST_F(BrowserTest, PageWithoutColourOfItsOwnShowsPink) {
+TEST_F(BrowserTest, PageWithoutColourOfItsOwnShowsPink)
+{
     Place();
     m_ctrl.Navigate2(u"http://h/");
     m_world.Pump();
@@ -278,10 +293,10 @@ TEST_F(BrowserTest, PageWithoutColourOfItsOwnShowsPink) {
 }
 
 // The filter's table, with the keys held as GetAsyncKeyState reports them.
-TEST_F(BrowserTest, InputFilterRules) {
+TEST_F(BrowserTest, InputFilterRules)
+{
     Place();
-    m_web.SetAccelerators({{WM_KEYDOWN, VK_RETURN, web::Modifier::None},
-                           {WM_KEYDOWN, 'C', web::Modifier::Ctrl}});
+    m_web.SetAccelerators({{WM_KEYDOWN, VK_RETURN, web::Modifier::None}, {WM_KEYDOWN, 'C', web::Modifier::Ctrl}});
     struct Case {
         const char* what;
         UINT message;
@@ -312,25 +327,29 @@ TEST_F(BrowserTest, InputFilterRules) {
         {"Right", WM_KEYDOWN, VK_RIGHT, {}, FALSE, true},
         {"Alt+Up", WM_SYSKEYDOWN, VK_UP, {VK_LMENU}, FALSE, true},
     };
-    for (WPARAM key : std::initializer_list<WPARAM>{'A', 'F', 'N', 'O', 'P', 'S', VK_NUMPAD1, VK_NUMPAD6, VK_DECIMAL, VK_DIVIDE, VK_F1, VK_F4})
+    for (WPARAM key : std::initializer_list<WPARAM>{'A', 'F', 'N', 'O', 'P', 'S', VK_NUMPAD1, VK_NUMPAD6, VK_DECIMAL,
+                                                    VK_DIVIDE, VK_F1, VK_F4})
         cases.push_back({"one of the twelve Ctrl keys", WM_KEYDOWN, key, {VK_LCONTROL}, TRUE, false});
     // 0x62 is keypad 2; 'a' (0x61) as a wParam is VK_NUMPAD1, so it is left out.
     for (WPARAM key : std::initializer_list<WPARAM>{'B', 'C', 0x62, VK_F2, VK_F5, VK_F3})
         cases.push_back({"another key under Ctrl", WM_KEYDOWN, key, {VK_LCONTROL}, key == 'C', true});
 
     for (const Case& c : cases) {
-        for (int vk : c.held) m_world.KeyDown(vk);
+        for (int vk : c.held)
+            m_world.KeyDown(vk);
         const std::size_t offeredBefore = Engine().OfferedAccelerators().size();
         MSG msg{Engine().Window(), c.message, c.wParam, 0, 0, {0, 0}};
         EXPECT_EQ(m_ctrl.PreTranslateMessage(&msg), c.consumed) << c.what << " (wParam " << c.wParam << ")";
         EXPECT_EQ(Engine().OfferedAccelerators().size() > offeredBefore, c.offered) << c.what;
-        for (auto it = c.held.rbegin(); it != c.held.rend(); ++it) m_world.KeyUp(*it);
+        for (auto it = c.held.rbegin(); it != c.held.rend(); ++it)
+            m_world.KeyUp(*it);
     }
 }
 
 // The whole walk: keys typed in the page and clicks on it, through the
 // message loop's pre-translation and dispatch.
-TEST_F(BrowserTest, WhatReachesThePageAndTheEnclosingWindow) {
+TEST_F(BrowserTest, WhatReachesThePageAndTheEnclosingWindow)
+{
     Place();
     m_world.Click(400, 300);
     AfxPumpMessagesUntilIdle();
@@ -369,7 +388,8 @@ TEST_F(BrowserTest, WhatReachesThePageAndTheEnclosingWindow) {
     AfxPumpMessagesUntilIdle();
     auto hasEnter = [](const auto& messages) {
         for (const auto& m : messages) {
-            if (m.message == WM_KEYDOWN && m.wParam == VK_RETURN) return true;
+            if (m.message == WM_KEYDOWN && m.wParam == VK_RETURN)
+                return true;
         }
         return false;
     };

@@ -5,29 +5,34 @@
 namespace {
 
 // The control windows with id -1 among the host's children.
-std::vector<HWND> ChildrenWithIdMinusOne(HWND hParent) {
+std::vector<HWND> ChildrenWithIdMinusOne(HWND hParent)
+{
     std::vector<HWND> found;
     for (HWND h = ::GetWindow(hParent, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-        if (::GetDlgCtrlID(h) == -1) found.push_back(h);
+        if (::GetDlgCtrlID(h) == -1)
+            found.push_back(h);
     }
     return found;
 }
 
-CRect ClientRectInParent(HWND hWnd) {
+CRect ClientRectInParent(HWND hWnd)
+{
     CRect rc;
     ::GetWindowRect(hWnd, &rc);
     ::MapWindowPoints(nullptr, ::GetParent(hWnd), reinterpret_cast<LPPOINT>(&rc), 2);
     return rc;
 }
 
-TEST_F(BrowserTest, ControlTakesThePlaceholdersIdAtTheGivenClientRectangle) {
+TEST_F(BrowserTest, ControlTakesThePlaceholdersIdAtTheGivenClientRectangle)
+{
     struct Case {
         int top, right, bottom;
     };
     const Case cases[] = {{130, 800, 520}, {113, 800, 510}, {0, 1024, 780}};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        if (i > 0) SetUp();
+        if (i > 0)
+            SetUp();
         CHtmlCtrl ctrl;
         ASSERT_TRUE(PlaceBrowserControl(&m_host, ctrl, c.top, c.right, c.bottom));
         EXPECT_FALSE(::IsWindow(m_hPlaceholder)) << "the placeholder is gone";
@@ -35,14 +40,16 @@ TEST_F(BrowserTest, ControlTakesThePlaceholdersIdAtTheGivenClientRectangle) {
         EXPECT_EQ(::GetDlgItem(m_host.m_hWnd, -1), ctrl.m_hWnd);
         EXPECT_EQ(ChildrenWithIdMinusOne(m_host.m_hWnd), std::vector<HWND>{ctrl.m_hWnd});
         EXPECT_EQ(ClientRectInParent(ctrl.m_hWnd), CRect(0, c.top, c.right, c.bottom)) << c.top;
-        EXPECT_EQ(ctrl.GetStyle() & (WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN), DWORD(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN));
+        EXPECT_EQ(ctrl.GetStyle() & (WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN),
+                  DWORD(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN));
         ASSERT_NE(m_web.EngineIn(ctrl.m_hWnd), nullptr);
         TearDown();
         EXPECT_EQ(ctrl.m_hWnd, nullptr) << "the control's window went with its parent";
     }
 }
 
-TEST_F(BrowserTest, WithoutAPlaceholderNothingIsCreatedAndNothingMoves) {
+TEST_F(BrowserTest, WithoutAPlaceholderNothingIsCreatedAndNothingMoves)
+{
     ::DestroyWindow(m_hPlaceholder);
     const HWND hOther = ::CreateWindowExW(0, u"Static", u"other", WS_CHILD | WS_VISIBLE, 4, 4, 40, 20, m_host.m_hWnd,
                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(5)), nullptr, nullptr);
@@ -54,7 +61,8 @@ TEST_F(BrowserTest, WithoutAPlaceholderNothingIsCreatedAndNothingMoves) {
     EXPECT_TRUE(m_web.Engines().empty());
 }
 
-TEST_F(BrowserTest, WhenTheBrowserCannotBeMadeThePlaceholderIsGoneAndNoControlIsLeft) {
+TEST_F(BrowserTest, WhenTheBrowserCannotBeMadeThePlaceholderIsGoneAndNoControlIsLeft)
+{
     web::SetEngineFactory({});
     EXPECT_FALSE(PlaceBrowserControl(&m_host, m_ctrl, 130, 800, 520));
     EXPECT_FALSE(::IsWindow(m_hPlaceholder));
@@ -67,21 +75,22 @@ TEST_F(BrowserTest, WhenTheBrowserCannotBeMadeThePlaceholderIsGoneAndNoControlIs
 // templates.
 class TemplateBytes {
 public:
-    TemplateBytes() {
+    TemplateBytes()
+    {
         Word(1);
         Word(0xFFFF);
-        Dword(0);                                 // help id
-        Dword(0);                                 // extended style
-        Dword(WS_POPUP | WS_VISIBLE);               // style
-        Word(1);                                  // items
-        Word(0), Word(0), Word(200), Word(150);   // x, y, cx, cy
-        Word(0), Word(0), Word(0);                // no menu, default class, no title
+        Dword(0);                                // help id
+        Dword(0);                                // extended style
+        Dword(WS_POPUP | WS_VISIBLE);            // style
+        Word(1);                                 // items
+        Word(0), Word(0), Word(200), Word(150);  // x, y, cx, cy
+        Word(0), Word(0), Word(0);               // no menu, default class, no title
         Align();
         Dword(0);
         Dword(0);
         Dword(WS_CHILD | WS_VISIBLE);
         Word(7), Word(7), Word(50), Word(14);
-        Dword(0xFFFFFFFF);  // id -1
+        Dword(0xFFFFFFFF);           // id -1
         Word(0xFFFF), Word(0x0082);  // Static
         Word(0);                     // no text
         Word(0);                     // no creation data
@@ -91,15 +100,18 @@ public:
 private:
     void Word(WORD w) { m_bytes.insert(m_bytes.end(), {BYTE(w & 0xFF), BYTE(w >> 8)}); }
     void Dword(DWORD d) { Word(WORD(d & 0xFFFF)), Word(WORD(d >> 16)); }
-    void Align() {
-        while (m_bytes.size() % 4) m_bytes.push_back(0);
+    void Align()
+    {
+        while (m_bytes.size() % 4)
+            m_bytes.push_back(0);
     }
     std::vector<BYTE> m_bytes;
 };
 
 INT_PTR CALLBACK PlainDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
-TEST_F(BrowserTest, ReplacesTheStaticOfADialogTemplate) {
+TEST_F(BrowserTest, ReplacesTheStaticOfADialogTemplate)
+{
     const TemplateBytes bytes;
     const HWND hDialog = ::CreateDialogIndirectParamW(nullptr, bytes.Data(), nullptr, &PlainDialogProc, 0);
     ASSERT_NE(hDialog, nullptr);

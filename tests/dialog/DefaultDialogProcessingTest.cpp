@@ -64,7 +64,7 @@ TEST_F(DialogTest, HandledMessageAnswersWithMsgResultExceptThoseAnsweredDirectly
         if (message == WM_QUERYDRAGICON)
             return 0x77;
         if (message == WM_CLOSE)
-            return TRUE; // handled: no cancel command
+            return TRUE;  // handled: no cancel command
         return std::nullopt;
     };
     HWND hDlg = Create(Dialog{});
@@ -171,9 +171,9 @@ TEST_F(DialogTest, DialogUnitsMapWithBaseUnitsSixByThirteen)
     };
     const Case cases[] = {
         {{0, 0, 4, 8}, {0, 0, 6, 13}},
-        {{1, 1, 3, 3}, {2, 2, 5, 5}},          // 1.5 and 1.625 round up, 4.5 and 4.875 too
+        {{1, 1, 3, 3}, {2, 2, 5, 5}},  // 1.5 and 1.625 round up, 4.5 and 4.875 too
         {{113, 41, 50, 14}, {170, 67, 75, 23}},
-        {{-1, -1, 348, 201}, {-2, -2, 522, 327}}, // halves round away from zero
+        {{-1, -1, 348, 201}, {-2, -2, 522, 327}},  // halves round away from zero
     };
     for (const Case& c : cases) {
         RECT rect = c.units;

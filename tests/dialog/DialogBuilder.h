@@ -11,25 +11,69 @@ namespace dlgtest {
 
 struct Item {
     LONG id = 0;
-    WORD classAtom = WC_BUTTON_ATOM; // used when className is empty
+    WORD classAtom = WC_BUTTON_ATOM;  // used when className is empty
     std::u16string className;
     std::u16string text;
-    WORD titleOrdinal = 0; // used instead of text when nonzero
+    WORD titleOrdinal = 0;  // used instead of text when nonzero
     DWORD style = WS_VISIBLE;
     short x = 0, y = 0, cx = 10, cy = 10;
     DWORD exStyle = 0;
 
-    Item& Id(LONG value) { id = value; return *this; }
-    Item& Atom(WORD value) { classAtom = value; return *this; }
-    Item& Class(std::u16string value) { className = std::move(value); return *this; }
-    Item& Text(std::u16string value) { text = std::move(value); return *this; }
-    Item& Title(WORD value) { titleOrdinal = value; return *this; }
-    Item& Style(DWORD value) { style = value; return *this; }
-    Item& ExStyle(DWORD value) { exStyle = value; return *this; }
-    Item& X(short value) { x = value; return *this; }
-    Item& Y(short value) { y = value; return *this; }
-    Item& Cx(short value) { cx = value; return *this; }
-    Item& Cy(short value) { cy = value; return *this; }
+    Item& Id(LONG value)
+    {
+        id = value;
+        return *this;
+    }
+    Item& Atom(WORD value)
+    {
+        classAtom = value;
+        return *this;
+    }
+    Item& Class(std::u16string value)
+    {
+        className = std::move(value);
+        return *this;
+    }
+    Item& Text(std::u16string value)
+    {
+        text = std::move(value);
+        return *this;
+    }
+    Item& Title(WORD value)
+    {
+        titleOrdinal = value;
+        return *this;
+    }
+    Item& Style(DWORD value)
+    {
+        style = value;
+        return *this;
+    }
+    Item& ExStyle(DWORD value)
+    {
+        exStyle = value;
+        return *this;
+    }
+    Item& X(short value)
+    {
+        x = value;
+        return *this;
+    }
+    Item& Y(short value)
+    {
+        y = value;
+        return *this;
+    }
+    Item& Cx(short value)
+    {
+        cx = value;
+        return *this;
+    }
+    Item& Cy(short value)
+    {
+        cy = value;
+        return *this;
+    }
 };
 
 struct Dialog {
@@ -81,23 +125,23 @@ inline std::vector<BYTE> Build(const Dialog& dialog)
     Bytes b;
     b.Word(1);
     b.Word(0xFFFF);
-    b.Dword(0); // help id
+    b.Dword(0);  // help id
     b.Dword(dialog.exStyle);
     b.Dword(dialog.style);
     b.Word(static_cast<WORD>(dialog.items.size()));
     b.Rect(dialog.x, dialog.y, dialog.cx, dialog.cy);
-    b.Word(0); // no menu
-    b.Word(0); // the dialog class
+    b.Word(0);  // no menu
+    b.Word(0);  // the dialog class
     b.Text(dialog.caption);
     if (dialog.style & DS_SETFONT) {
         b.Word(8);
         b.Word(400);
-        b.Word(0x0100); // not italic, DEFAULT_CHARSET
+        b.Word(0x0100);  // not italic, DEFAULT_CHARSET
         b.Text(u"MS Shell Dlg");
     }
     for (const Item& item : dialog.items) {
         b.Align();
-        b.Dword(0); // help id
+        b.Dword(0);  // help id
         b.Dword(item.exStyle);
         b.Dword(item.style);
         b.Rect(item.x, item.y, item.cx, item.cy);
@@ -114,7 +158,7 @@ inline std::vector<BYTE> Build(const Dialog& dialog)
         } else {
             b.Text(item.text);
         }
-        b.Word(0); // no creation data
+        b.Word(0);  // no creation data
     }
     return b.Take();
 }

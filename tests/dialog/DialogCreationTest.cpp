@@ -18,8 +18,24 @@ Dialog ProbeDialog()
     dialog.cy = 62;
     dialog.caption = u"Probe \u767b";
     dialog.items = {
-        Item().Id(-1).Atom(WC_STATIC_ATOM).Text(u"Label").Style(WS_VISIBLE | SS_LEFT | WS_GROUP).X(42).Y(14).Cx(114).Cy(8),
-        Item().Id(-1).Atom(WC_STATIC_ATOM).Text(u"Two").Style(WS_VISIBLE | SS_CENTER | SS_NOPREFIX).X(42).Y(26).Cx(114).Cy(8),
+        Item()
+            .Id(-1)
+            .Atom(WC_STATIC_ATOM)
+            .Text(u"Label")
+            .Style(WS_VISIBLE | SS_LEFT | WS_GROUP)
+            .X(42)
+            .Y(14)
+            .Cx(114)
+            .Cy(8),
+        Item()
+            .Id(-1)
+            .Atom(WC_STATIC_ATOM)
+            .Text(u"Two")
+            .Style(WS_VISIBLE | SS_CENTER | SS_NOPREFIX)
+            .X(42)
+            .Y(26)
+            .Cx(114)
+            .Cy(8),
         Item().Id(IDOK).Text(u"OK").Style(WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON).X(113).Y(41).Cx(50).Cy(14),
         Item().Id(1000).Class(u"bUtToN").Text(u"By name").Style(WS_VISIBLE | WS_DISABLED).X(1).Y(1).Cx(3).Cy(3),
     };
@@ -36,7 +52,7 @@ TEST_F(DialogTest, ControlsGetTheirIdsTextsClassesStylesAndPixelRectangles)
         std::u16string className;
         std::u16string text;
         DWORD style;
-        RECT rect; // dialog units through MulDiv(x, 6, 4) and MulDiv(y, 13, 8), rounded half away from zero
+        RECT rect;  // dialog units through MulDiv(x, 6, 4) and MulDiv(y, 13, 8), rounded half away from zero
     };
     const Expected expected[] = {
         {-1, u"Static", u"Label", WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, {63, 23, 234, 36}},

@@ -20,7 +20,7 @@ struct Seen {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
-    bool visible; // the dialog's visibility when the message came
+    bool visible;  // the dialog's visibility when the message came
 };
 
 class DialogTest : public ::testing::Test {

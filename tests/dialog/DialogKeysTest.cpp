@@ -50,20 +50,23 @@ TEST_F(DialogTest, EnterClicksTheDefaultButtonAndEscapeCancels)
     struct Case {
         const char* what;
         std::vector<Item> items;
-        int expectedId; // 0: no command
+        int expectedId;  // 0: no command
         bool withHandle;
     };
     const Case cases[] = {
         {"the BS_DEFPUSHBUTTON",
          {Item().Id(IDOK).Style(WS_VISIBLE | WS_TABSTOP), Item().Id(7).Style(WS_VISIBLE | BS_DEFPUSHBUTTON)},
-         7, true},
+         7,
+         true},
         {"no default push button: IDOK",
          {Item().Id(IDOK).Style(WS_VISIBLE | WS_TABSTOP), Item().Id(8).Style(WS_VISIBLE)},
-         IDOK, true},
+         IDOK,
+         true},
         {"IDOK even without such a control", {Item().Id(8).Style(WS_VISIBLE | WS_TABSTOP)}, IDOK, false},
         {"a disabled default button is not clicked",
          {Item().Id(8).Style(WS_VISIBLE | WS_TABSTOP), Item().Id(7).Style(WS_VISIBLE | WS_DISABLED | BS_DEFPUSHBUTTON)},
-         0, false},
+         0,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,8 +127,11 @@ TEST_F(DialogTest, ControlThatAsksForKeysGetsThemDispatched)
         bool reachesControl;
     };
     const Case cases[] = {
-        {DLGC_WANTALLKEYS, VK_RETURN, true}, {DLGC_WANTALLKEYS, VK_ESCAPE, true}, {DLGC_WANTTAB, VK_TAB, true},
-        {DLGC_WANTTAB, VK_RETURN, false},    {0, VK_TAB, false},
+        {DLGC_WANTALLKEYS, VK_RETURN, true},
+        {DLGC_WANTALLKEYS, VK_ESCAPE, true},
+        {DLGC_WANTTAB, VK_TAB, true},
+        {DLGC_WANTTAB, VK_RETURN, false},
+        {0, VK_TAB, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << " key " << c.key);
@@ -142,7 +148,8 @@ TEST_F(DialogTest, ControlThatAsksForKeysGetsThemDispatched)
         m_world.KeyPress(c.key);
         PumpDialog(hDlg);
         EXPECT_EQ(g_keysReceived == std::vector<WPARAM>{static_cast<WPARAM>(c.key)}, c.reachesControl);
-        EXPECT_EQ(Commands().empty(), c.reachesControl || c.key == VK_TAB) << "Enter and Esc left to the dialog command";
+        EXPECT_EQ(Commands().empty(), c.reachesControl || c.key == VK_TAB)
+            << "Enter and Esc left to the dialog command";
         EXPECT_EQ(GetDlgCtrlID(GetFocus()), c.key == VK_TAB && !c.reachesControl ? 6 : 5);
         DestroyWindow(hDlg);
     }
@@ -174,8 +181,10 @@ TEST_F(DialogTest, ArrowKeysMoveWithinAGroup)
     Dialog dialog;
     dialog.style |= WS_VISIBLE;
     dialog.items = {
-        Item().Id(1).Style(WS_VISIBLE | WS_TABSTOP | WS_GROUP), Item().Id(2).Style(WS_VISIBLE),
-        Item().Id(3).Style(WS_VISIBLE | WS_DISABLED),           Item().Id(4).Style(WS_VISIBLE),
+        Item().Id(1).Style(WS_VISIBLE | WS_TABSTOP | WS_GROUP),
+        Item().Id(2).Style(WS_VISIBLE),
+        Item().Id(3).Style(WS_VISIBLE | WS_DISABLED),
+        Item().Id(4).Style(WS_VISIBLE),
         Item().Id(5).Style(WS_VISIBLE | WS_GROUP),
     };
     HWND hDlg = Create(dialog);

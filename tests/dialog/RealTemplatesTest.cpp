@@ -10,7 +10,7 @@ struct ExpectedControl {
     int id;
     const char16_t* className;
     DWORD style;
-    RECT rect; // pixels
+    RECT rect;  // pixels
 };
 
 struct ExpectedDialog {
@@ -26,20 +26,36 @@ TEST_F(DialogTest, LauncherTemplatesMakeTheirWindows)
 {
     const DWORD kChild = WS_CHILD | WS_VISIBLE;
     const ExpectedDialog dialogs[] = {
-        {IDD_ABOUT, u"About VARNEK", false, 0, {255, 101},
+        {IDD_ABOUT,
+         u"About VARNEK",
+         false,
+         0,
+         {255, 101},
          {{-1, u"Static", kChild | SS_ICON, {21, 23, 51, 56}},
           {-1, u"Static", kChild | WS_GROUP | SS_LEFT | SS_NOPREFIX, {63, 23, 234, 36}},
           {-1, u"Static", kChild | WS_GROUP | SS_LEFT, {63, 42, 234, 55}},
           {IDOK, u"Button", kChild | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, {170, 67, 245, 90}}}},
-        {IDD_LAUNCHER, u"", true, WS_EX_APPWINDOW, {522, 327},
+        {IDD_LAUNCHER,
+         u"",
+         true,
+         WS_EX_APPWINDOW,
+         {522, 327},
          {{IDOK, u"Button", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON | BS_BITMAP, {359, 293, 434, 316}},
           {IDCANCEL, u"Button", kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_BITMAP, {437, 293, 512, 316}},
           {-1, u"Static", kChild | WS_GROUP | SS_CENTER, {15, 156, 465, 169}}}},
-        {IDD_SERVERLIST, u"", false, WS_EX_APPWINDOW, {479, 338},
+        {IDD_SERVERLIST,
+         u"",
+         false,
+         WS_EX_APPWINDOW,
+         {479, 338},
          {{IDOK, u"Button", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON | BS_BITMAP, {314, 304, 346, 327}},
           {IDCANCEL, u"Button", kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_BITMAP, {393, 304, 431, 327}},
           {-1, u"Static", kChild | WS_GROUP | SS_LEFT, {32, 50, 61, 63}}}},
-        {IDD_GAME, u"Quorvane", false, 0, {353, 257},
+        {IDD_GAME,
+         u"Quorvane",
+         false,
+         0,
+         {353, 257},
          {{-1, u"Static", kChild | WS_GROUP | SS_LEFT, {20, 15, 155, 28}}}},
     };
     const HMODULE module = GetModuleHandleW(nullptr);

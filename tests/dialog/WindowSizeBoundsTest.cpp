@@ -33,9 +33,9 @@ TEST_F(DialogTest, OversizedTemplateMakesABoundedDialogUnderAMemoryLimit)
 {
     // 24 bytes of template asking for 28,928 x 10,496 dialog units: without
     // the bound a 43,396 x 17,060 surface (2.8 GiB).
-    static constexpr std::array<BYTE, 31> kTemplate = {
-        0x01, 0x00, 0x18, 0x00, 0x18, 0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x71,
-        0x00, 0x29, 0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x71, 0x00, 0x29};
+    static constexpr std::array<BYTE, 31> kTemplate = {0x01, 0x00, 0x18, 0x00, 0x18, 0xff, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                                       0x00, 0x00, 0x01, 0x00, 0x71, 0x00, 0x29, 0xff, 0x00, 0x00, 0x00,
+                                                       0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x71, 0x00, 0x29};
     const int before = TopLevelWindowCount();
     HWND hDlg = nullptr;
     {
@@ -76,8 +76,7 @@ TEST_F(DialogTest, TopLevelWindowsAreBoundedChildrenAreNot)
 
         // Children draw into their top-level window's surface: a view larger
         // than its window (as the launcher's browser views are) stays so.
-        HWND hChild = CreateWindowExW(0, WC_DIALOG, u"", WS_CHILD, 0, 0, 50000, 40000, hwnd, nullptr, nullptr,
-                                      nullptr);
+        HWND hChild = CreateWindowExW(0, WC_DIALOG, u"", WS_CHILD, 0, 0, 50000, 40000, hwnd, nullptr, nullptr, nullptr);
         ASSERT_NE(hChild, nullptr);
         EXPECT_EQ(SizeOf(hChild), (Size{50000, 40000}));
         DestroyWindow(hwnd);

@@ -66,12 +66,12 @@ TEST_F(ScreenCapture, ShapedWindowOverDesktopAndTaskbarExactPixels)
         std::uint32_t color;
         const char* what;
     };
-    for (const Probe& p : {Probe{10, 5, red, "top-left of the shape"}, Probe{17, 6, red, "end of the top band"},
-                           Probe{18, 5, desk, "right of the window"}, Probe{12, 10, red, "bottom of the column"},
-                           Probe{13, 7, desk, "outside the L, inside the rectangle"},
-                           Probe{12, 11, desk, "below the window"}, Probe{0, 0, desk, "desktop corner"},
-                           Probe{0, 20, display::HeadlessPresenter::kTaskbarColor, "taskbar strip"},
-                           Probe{6, 25, display::HeadlessPresenter::kTaskbarButtonColor, "the window's button"}}) {
+    for (const Probe& p :
+         {Probe{10, 5, red, "top-left of the shape"}, Probe{17, 6, red, "end of the top band"},
+          Probe{18, 5, desk, "right of the window"}, Probe{12, 10, red, "bottom of the column"},
+          Probe{13, 7, desk, "outside the L, inside the rectangle"}, Probe{12, 11, desk, "below the window"},
+          Probe{0, 0, desk, "desktop corner"}, Probe{0, 20, display::HeadlessPresenter::kTaskbarColor, "taskbar strip"},
+          Probe{6, 25, display::HeadlessPresenter::kTaskbarButtonColor, "the window's button"}}) {
         EXPECT_EQ(shot.At(p.x, p.y), p.color) << p.what << " at " << p.x << "," << p.y;
     }
 
@@ -115,8 +115,8 @@ TEST_F(ScreenCapture, TaskbarButtonsShowTheirWindowsTitles)
         // Ink is anything but the face colour: the text's own colour and its
         // antialiased edges.
         int inkPixels = 0;
-        int rightmostInk = -1; // from the face's left edge
-        int strayPixels = 0;   // ink in the padding
+        int rightmostInk = -1;  // from the face's left edge
+        int strayPixels = 0;    // ink in the padding
     };
     const auto measure = [&](int button) {
         Extent e;
@@ -160,8 +160,8 @@ TEST_F(ScreenCapture, TaskbarButtonsShowTheirWindowsTitles)
     for (int button = 0; button < 4; ++button) {
         EXPECT_EQ(shot.At(faceLeft(button) + 80, kTop - 1), display::HeadlessPresenter::kTaskbarColor);
         EXPECT_EQ(shot.At(faceLeft(button) + 80, kBottom), display::HeadlessPresenter::kTaskbarColor);
-        EXPECT_EQ(shot.At(faceLeft(button) + 161, 80), display::HeadlessPresenter::kTaskbarColor) << "gap after "
-                                                                                                  << button;
+        EXPECT_EQ(shot.At(faceLeft(button) + 161, 80), display::HeadlessPresenter::kTaskbarColor)
+            << "gap after " << button;
     }
 }
 
@@ -171,13 +171,13 @@ TEST_F(ScreenCapture, TaskbarButtonsShowTheirWindowsTitles)
 TEST_F(ScreenCapture, CaptionButtonsShowABarABoxOrTwoAndACross)
 {
     world.SetScreen(400, 300, {0, 0, 400, 300});
-    HWND h = CreateWindowExW(0, u"Red", u"Quorvane", WS_OVERLAPPEDWINDOW, 20, 20, 240, 120, nullptr, nullptr,
-                             nullptr, nullptr);
+    HWND h = CreateWindowExW(0, u"Red", u"Quorvane", WS_OVERLAPPEDWINDOW, 20, 20, 240, 120, nullptr, nullptr, nullptr,
+                             nullptr);
     ShowWindow(h, SW_SHOW);
     world.Pump();
 
-    constexpr std::uint32_t kInk = 0xFFFFFF;    // the active caption's text colour
-    constexpr std::uint32_t kButton = 0x0066B8; // the active caption's button colour
+    constexpr std::uint32_t kInk = 0xFFFFFF;     // the active caption's text colour
+    constexpr std::uint32_t kButton = 0x0066B8;  // the active caption's button colour
     enum Slot { Close, Maximize, Minimize };
     struct Probe {
         Slot slot;
@@ -200,17 +200,28 @@ TEST_F(ScreenCapture, CaptionButtonsShowABarABoxOrTwoAndACross)
         }
     };
 
-    check({Probe{Minimize, 0, 5, kInk, "bar's left end"}, Probe{Minimize, 9, 5, kInk, "bar's right end"},
-           Probe{Minimize, 4, 4, kButton, "above the bar"}, Probe{Minimize, 4, 6, kButton, "below the bar"},
-           Probe{Minimize, -1, 5, kButton, "left of the bar"}, Probe{Minimize, 10, 5, kButton, "right of the bar"},
-           Probe{Maximize, 0, 0, kInk, "box's top-left"}, Probe{Maximize, 9, 9, kInk, "box's bottom-right"},
-           Probe{Maximize, 5, 0, kInk, "box's top edge"}, Probe{Maximize, 0, 5, kInk, "box's left edge"},
-           Probe{Maximize, 5, 5, kButton, "inside the box"}, Probe{Maximize, 1, 1, kButton, "just inside the corner"},
-           Probe{Maximize, 10, 10, kButton, "outside the box"}, Probe{Close, 0, 0, kInk, "cross's top-left"},
-           Probe{Close, 9, 0, kInk, "cross's top-right"}, Probe{Close, 4, 4, kInk, "cross's middle"},
-           Probe{Close, 5, 4, kInk, "cross's middle, other stroke"}, Probe{Close, 0, 9, kInk, "cross's bottom-left"},
-           Probe{Close, 9, 9, kInk, "cross's bottom-right"}, Probe{Close, 4, 0, kButton, "between the arms"},
-           Probe{Close, 1, 0, kButton, "beside a stroke"}, Probe{Close, 0, 4, kButton, "left of the middle"}},
+    check({Probe{Minimize, 0, 5, kInk, "bar's left end"},
+           Probe{Minimize, 9, 5, kInk, "bar's right end"},
+           Probe{Minimize, 4, 4, kButton, "above the bar"},
+           Probe{Minimize, 4, 6, kButton, "below the bar"},
+           Probe{Minimize, -1, 5, kButton, "left of the bar"},
+           Probe{Minimize, 10, 5, kButton, "right of the bar"},
+           Probe{Maximize, 0, 0, kInk, "box's top-left"},
+           Probe{Maximize, 9, 9, kInk, "box's bottom-right"},
+           Probe{Maximize, 5, 0, kInk, "box's top edge"},
+           Probe{Maximize, 0, 5, kInk, "box's left edge"},
+           Probe{Maximize, 5, 5, kButton, "inside the box"},
+           Probe{Maximize, 1, 1, kButton, "just inside the corner"},
+           Probe{Maximize, 10, 10, kButton, "outside the box"},
+           Probe{Close, 0, 0, kInk, "cross's top-left"},
+           Probe{Close, 9, 0, kInk, "cross's top-right"},
+           Probe{Close, 4, 4, kInk, "cross's middle"},
+           Probe{Close, 5, 4, kInk, "cross's middle, other stroke"},
+           Probe{Close, 0, 9, kInk, "cross's bottom-left"},
+           Probe{Close, 9, 9, kInk, "cross's bottom-right"},
+           Probe{Close, 4, 0, kButton, "between the arms"},
+           Probe{Close, 1, 0, kButton, "beside a stroke"},
+           Probe{Close, 0, 4, kButton, "left of the middle"}},
           "restored");
 
     // Maximized, the box becomes two: the front one lower left, the back one
@@ -218,10 +229,11 @@ TEST_F(ScreenCapture, CaptionButtonsShowABarABoxOrTwoAndACross)
     ShowWindow(h, SW_MAXIMIZE);
     world.Pump();
     check({Probe{Maximize, 0, 2, kInk, "front box's top-left"}, Probe{Maximize, 7, 9, kInk, "front box's bottom-right"},
-           Probe{Maximize, 4, 5, kButton, "inside the front box"}, Probe{Maximize, 0, 0, kButton, "left of the back box"},
-           Probe{Maximize, 2, 0, kInk, "back box's top-left"}, Probe{Maximize, 9, 0, kInk, "back box's top-right"},
-           Probe{Maximize, 9, 5, kInk, "back box's right edge"}, Probe{Maximize, 9, 9, kButton, "below the back box"},
-           Probe{Maximize, 8, 1, kButton, "inside the back box"}, Probe{Minimize, 4, 5, kInk, "the bar stays"}},
+           Probe{Maximize, 4, 5, kButton, "inside the front box"},
+           Probe{Maximize, 0, 0, kButton, "left of the back box"}, Probe{Maximize, 2, 0, kInk, "back box's top-left"},
+           Probe{Maximize, 9, 0, kInk, "back box's top-right"}, Probe{Maximize, 9, 5, kInk, "back box's right edge"},
+           Probe{Maximize, 9, 9, kButton, "below the back box"}, Probe{Maximize, 8, 1, kButton, "inside the back box"},
+           Probe{Minimize, 4, 5, kInk, "the bar stays"}},
           "maximized");
 }
 

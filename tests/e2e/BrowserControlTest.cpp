@@ -26,10 +26,7 @@ using e2e::WindowGeometry;
 constexpr const char* kStartPage = "/server/client/ ";
 constexpr const char* kServerList = "/server/client/services.shtml ";
 
-void Pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // The last request for `target` (a "METHOD target" prefix match), or "".
 std::string LastRequest(const Desktop& desktop, const std::string& target)
@@ -110,9 +107,8 @@ TEST_F(BrowserControl, LoginOutlastsTheLauncherAndEditKeysEdit)
     ASSERT_TRUE(m_desktop.StartLauncher()) << m_desktop.Error();
     const WindowGeometry main = MainWithPage(1);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(m_desktop.ClickUntil(main.x + e2e::kLoginLinkX, main.y + e2e::kLoginLinkY, [&] {
-        return m_desktop.CountRequests("/server/client/login.html") == 1;
-    }));
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + e2e::kLoginLinkX, main.y + e2e::kLoginLinkY,
+                                     [&] { return m_desktop.CountRequests("/server/client/login.html") == 1; }));
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
     Pause(1000);
     m_desktop.Click(main.x + e2e::kLoginFieldX, main.y + e2e::kLoginFieldY);
@@ -122,8 +118,8 @@ TEST_F(BrowserControl, LoginOutlastsTheLauncherAndEditKeysEdit)
     // "x" would replace "demo"), copy and paste double the text, undo takes
     // the paste back, cut empties the field and keeps its text for the
     // paste after "y".
-    for (const char* key : {"d", "e", "m", "o", "ctrl+a", "x", "shift+Home", "ctrl+c", "End", "ctrl+v", "ctrl+z",
-                            "1", "shift+Home", "ctrl+x", "y", "ctrl+v"}) {
+    for (const char* key : {"d", "e", "m", "o", "ctrl+a", "x", "shift+Home", "ctrl+c", "End", "ctrl+v", "ctrl+z", "1",
+                            "shift+Home", "ctrl+x", "y", "ctrl+v"}) {
         // Paste and undo go to the page's process and back: each key is
         // given time to land before the next.
         m_desktop.Key(key);
@@ -184,10 +180,13 @@ TEST_F(BrowserControl, OutageShowsTheErrorPageAndF5OrRetryLoadThePageOnceTheSite
     m_desktop.Click(main->x + 600, main->y + 450);
     m_desktop.Key("F5");
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests(kStartPage) == 1; })) << "F5 loaded nothing";
-    ASSERT_TRUE(Eventually([&] {
-        const std::string shot = m_desktop.Screenshot("02-f5-after-outage");
-        return m_desktop.PixelAt(shot, main->x + 8, main->y + 300) == "srgb(255,204,204)";
-    }, 60)) << "the start page does not show";
+    ASSERT_TRUE(Eventually(
+        [&] {
+            const std::string shot = m_desktop.Screenshot("02-f5-after-outage");
+            return m_desktop.PixelAt(shot, main->x + 8, main->y + 300) == "srgb(255,204,204)";
+        },
+        60))
+        << "the start page does not show";
 
     // Ctrl+F5 asks past every cache.
     m_desktop.Key("ctrl+F5");
@@ -201,9 +200,9 @@ TEST_F(BrowserControl, OutageShowsTheErrorPageAndF5OrRetryLoadThePageOnceTheSite
     m_desktop.Key("F5");
     ASSERT_TRUE(ErrorPageShown(*main, 130, "03-site-down-again"));
     ASSERT_TRUE(m_desktop.StartSite()) << m_desktop.Error();
-    ASSERT_TRUE(m_desktop.ClickUntil(main->x + e2e::kRetryX, main->y + 130 + e2e::kRetryPageY,
-                                     [&] { return m_desktop.CountRequests(kStartPage) == 3; }))
-        << "Retry loaded nothing";
+    ASSERT_TRUE(m_desktop.ClickUntil(main->x + e2e::kRetryX, main->y + 130 + e2e::kRetryPageY, [&] {
+        return m_desktop.CountRequests(kStartPage) == 3;
+    })) << "Retry loaded nothing";
     Pause(1500);
     const std::string back = m_desktop.Screenshot("04-retried");
     EXPECT_EQ(m_desktop.PixelAt(back, main->x + 8, main->y + 300).value_or("none"), "srgb(255,204,204)");
@@ -284,9 +283,9 @@ TEST_F(BrowserControl, AnEndSoonAfterTheLastShowsTheErrorPageWithRetry)
     ASSERT_TRUE(ErrorPageShown(main, 130, "01-ended-twice")) << "no error page after the second end";
     EXPECT_EQ(m_desktop.CountRequests(kStartPage), 2) << "the page was loaded into another end";
 
-    ASSERT_TRUE(m_desktop.ClickUntil(main.x + e2e::kRetryX, main.y + 130 + e2e::kRetryPageY,
-                                     [&] { return m_desktop.CountRequests(kStartPage) == 3; }))
-        << "Retry loaded nothing";
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + e2e::kRetryX, main.y + 130 + e2e::kRetryPageY, [&] {
+        return m_desktop.CountRequests(kStartPage) == 3;
+    })) << "Retry loaded nothing";
     Pause(1500);
     const std::string back = m_desktop.Screenshot("02-retried");
     EXPECT_EQ(m_desktop.PixelAt(back, main.x + 8, main.y + 300).value_or("none"), "srgb(255,204,204)");

@@ -87,10 +87,7 @@ bool Desktop::StartWindowManager()
     return true;
 }
 
-void Desktop::StopSite()
-{
-    Stop(m_server);
-}
+void Desktop::StopSite() { Stop(m_server); }
 
 bool Desktop::StartSite()
 {
@@ -103,14 +100,17 @@ bool Desktop::StartSite()
 
 bool Desktop::AddBottomPanel(int height)
 {
-    m_panel = Spawn({"xmessage", "-name", "varnek-test-panel", "-geometry", "200x" + std::to_string(height) + "+0+0",
-                     "panel"},
-                    {"DISPLAY=" + m_display}, m_workDir + "/panel.out");
+    m_panel = Spawn(
+        {"xmessage", "-name", "varnek-test-panel", "-geometry", "200x" + std::to_string(height) + "+0+0", "panel"},
+        {"DISPLAY=" + m_display}, m_workDir + "/panel.out");
     std::string id;
-    if (m_panel <= 0 || !Eventually([&] {
-            id = Run({"xdotool", "search", "--onlyvisible", "--classname", "varnek-test-panel"}).value_or("");
-            return !id.empty();
-        }, 100)) {
+    if (m_panel <= 0 ||
+        !Eventually(
+            [&] {
+                id = Run({"xdotool", "search", "--onlyvisible", "--classname", "varnek-test-panel"}).value_or("");
+                return !id.empty();
+            },
+            100)) {
         m_error = "the panel did not show";
         return false;
     }
@@ -126,9 +126,11 @@ bool Desktop::AddBottomPanel(int height)
     int screenHeight = 0;
     size >> screenWidth >> screenHeight;
     const std::string expected = std::to_string(screenHeight - height);
-    if (!Eventually([&] {
-            return Run({"xprop", "-root", "_NET_WORKAREA"}).value_or("").find(", " + expected) != std::string::npos;
-        }, 50)) {
+    if (!Eventually(
+            [&] {
+                return Run({"xprop", "-root", "_NET_WORKAREA"}).value_or("").find(", " + expected) != std::string::npos;
+            },
+            50)) {
         m_error = "the window manager did not take the panel out of the work area";
         return false;
     }
@@ -197,9 +199,12 @@ bool Desktop::StartLauncher(const std::string& executable, const std::string& ho
     const std::string home = Home();
     mkdir(home.c_str(), 0755);
     m_launcherStatus.reset();
-    std::vector<std::string> env{"DISPLAY=" + m_display, "VARNEK_WEB_HOST=" + hostName + ":" + std::to_string(m_port),
-                                 "HOME=" + home, "XDG_CACHE_HOME=" + home + "/cache",
-                                 "XDG_DATA_HOME=" + home + "/data", "XDG_CONFIG_HOME=" + home + "/config"};
+    std::vector<std::string> env{"DISPLAY=" + m_display,
+                                 "VARNEK_WEB_HOST=" + hostName + ":" + std::to_string(m_port),
+                                 "HOME=" + home,
+                                 "XDG_CACHE_HOME=" + home + "/cache",
+                                 "XDG_DATA_HOME=" + home + "/data",
+                                 "XDG_CONFIG_HOME=" + home + "/config"};
     m_launcher = Spawn({executable}, Overlaid(env, extraEnv), m_workDir + "/launcher.out");
     if (m_launcher <= 0)
         m_error = "the launcher could not be started";
@@ -301,20 +306,11 @@ void Desktop::Click(int x, int y, int button) const
     Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
 }
 
-void Desktop::Key(const std::string& keys) const
-{
-    Run({"xdotool", "key", keys});
-}
+void Desktop::Key(const std::string& keys) const { Run({"xdotool", "key", keys}); }
 
-void Desktop::Type(const std::string& text) const
-{
-    Run({"xdotool", "type", "--delay", "50", text});
-}
+void Desktop::Type(const std::string& text) const { Run({"xdotool", "type", "--delay", "50", text}); }
 
-void Desktop::Focus(const std::string& windowId) const
-{
-    Run({"xdotool", "windowfocus", windowId});
-}
+void Desktop::Focus(const std::string& windowId) const { Run({"xdotool", "windowfocus", windowId}); }
 
 void Desktop::Drag(int fromX, int fromY, int toX, int toY) const
 {
@@ -327,15 +323,9 @@ void Desktop::Drag(int fromX, int fromY, int toX, int toY) const
     Run({"xdotool", "mouseup", "1"});
 }
 
-void Desktop::Minimize(const std::string& windowId) const
-{
-    Run({"xdotool", "windowminimize", windowId});
-}
+void Desktop::Minimize(const std::string& windowId) const { Run({"xdotool", "windowminimize", windowId}); }
 
-void Desktop::Activate(const std::string& windowId) const
-{
-    Run({"xdotool", "windowactivate", windowId});
-}
+void Desktop::Activate(const std::string& windowId) const { Run({"xdotool", "windowactivate", windowId}); }
 
 void Desktop::Maximize(const std::string& windowId) const
 {
@@ -369,10 +359,7 @@ void Desktop::AltDrag(int fromX, int fromY, int toX, int toY) const
     Run({"xdotool", "keyup", "alt"});
 }
 
-void Desktop::Close(const std::string& windowId) const
-{
-    Run({"wmctrl", "-i", "-c", windowId});
-}
+void Desktop::Close(const std::string& windowId) const { Run({"wmctrl", "-i", "-c", windowId}); }
 
 std::vector<std::string> Desktop::ManagedWindows() const
 {
@@ -402,10 +389,10 @@ std::vector<std::string> Desktop::ScreenshotsAround(const std::string& name, int
                                                     const std::function<void()>& action) const
 {
     const std::string prefix = m_workDir + "/" + name + "-";
-    pid_t shooter = Spawn({"sh", "-c",
-                           "i=10; while [ $i -lt $((10 + $0)) ]; do import -window root \"$1$i.png\"; i=$((i + 1)); done",
-                           std::to_string(count), prefix},
-                          {"DISPLAY=" + m_display}, m_workDir + "/screenshots.out");
+    pid_t shooter = Spawn(
+        {"sh", "-c", "i=10; while [ $i -lt $((10 + $0)) ]; do import -window root \"$1$i.png\"; i=$((i + 1)); done",
+         std::to_string(count), prefix},
+        {"DISPLAY=" + m_display}, m_workDir + "/screenshots.out");
     action();
     int status = 0;
     if (shooter > 0 && !Eventually([&] { return waitpid(shooter, &status, WNOHANG) == shooter; }, 300))
@@ -431,10 +418,7 @@ std::optional<int> Desktop::LauncherExitStatus(int tries)
     return m_launcherStatus;
 }
 
-std::string Desktop::LauncherOutput() const
-{
-    return ReadFile(m_workDir + "/launcher.out");
-}
+std::string Desktop::LauncherOutput() const { return ReadFile(m_workDir + "/launcher.out"); }
 
 std::vector<std::string> Desktop::SanitizerReports() const
 {

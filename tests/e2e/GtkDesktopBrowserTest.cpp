@@ -19,7 +19,9 @@ TEST(GtkDesktopBrowser, BrowserVariableBecomesArgumentLists)
     };
     const Case cases[] = {
         {"a program alone gets the address last", "firefox", {{"firefox", url}}},
-        {"%s takes the address where it stands", "firefox --new-window %s --private", {{"firefox", "--new-window", url, "--private"}}},
+        {"%s takes the address where it stands",
+         "firefox --new-window %s --private",
+         {{"firefox", "--new-window", url, "--private"}}},
         {"%s inside a word stays in that word", "browse --url=%s", {{"browse", "--url=" + url}}},
         {"%% is a percent sign, not the address", "b --zoom=50%%", {{"b", "--zoom=50%", url}}},
         {"entries are tried in order", "first:second %s", {{"first", url}, {"second", url}}},
@@ -45,12 +47,18 @@ TEST(GtkDesktopBrowser, OnlyHttpAndHttpsAddressesWithAHostAreWebAddresses)
         bool web;
     };
     const Case cases[] = {
-        {"http://example.com/", true},        {"https://example.com:8443/x?y#z", true},
-        {"HTTPS://EXAMPLE.COM/", true},       {"http://127.0.0.1:8808/notice.html", true},
-        {"javascript:alert(1)", false},       {"data:text/html,hi", false},
-        {"file:///etc/hostname", false},      {"about:blank", false},
-        {"ftp://example.com/", false},        {"http:///no-host", false},
-        {"", false},                          {"example.com", false},
+        {"http://example.com/", true},
+        {"https://example.com:8443/x?y#z", true},
+        {"HTTPS://EXAMPLE.COM/", true},
+        {"http://127.0.0.1:8808/notice.html", true},
+        {"javascript:alert(1)", false},
+        {"data:text/html,hi", false},
+        {"file:///etc/hostname", false},
+        {"about:blank", false},
+        {"ftp://example.com/", false},
+        {"http:///no-host", false},
+        {"", false},
+        {"example.com", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(web::IsWebAddress(c.url), c.web) << c.url;

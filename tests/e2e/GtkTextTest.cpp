@@ -52,10 +52,18 @@ TEST(GtkText, EachMaximalIllFormedSubpartBecomesOneReplacement)
         std::string utf8;
         std::u16string utf16;
     } cases[] = {
-        {"stray continuation byte", "\x80" "a", u"\ufffd" "a"},
+        {"stray continuation byte",
+         "\x80"
+         "a",
+         u"\ufffd"
+         "a"},
         {"byte that never starts a sequence", "\xFF", u"\ufffd"},
         {"truncated three-byte sequence at the end", "a\xE7\x99", u"a\ufffd"},
-        {"truncated sequence before ASCII keeps the ASCII", "\xE7\x99" "A", u"\ufffd" "A"},
+        {"truncated sequence before ASCII keeps the ASCII",
+         "\xE7\x99"
+         "A",
+         u"\ufffd"
+         "A"},
         {"truncated sequence before a new lead byte", "\xE7\xC3\xA9", u"\ufffd\u00e9"},
         {"overlong two-byte form", "\xC0\xAF", u"\ufffd\ufffd"},
         {"overlong three-byte form", "\xE0\x80\x80", u"\ufffd\ufffd\ufffd"},

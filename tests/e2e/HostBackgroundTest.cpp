@@ -8,7 +8,7 @@ TEST(HostBackground, TheBodysColourOfAHostStyleSheet)
 {
     struct Case {
         const char* css;
-        std::optional<int> red; // 0-255, nullopt: no colour
+        std::optional<int> red;  // 0-255, nullopt: no colour
         const char* what;
     };
     for (const Case& c : {

@@ -63,7 +63,8 @@ TEST_F(InstalledLauncher, StartsFromItsDesktopEntryWithWindowsOfTheEntrysClass)
     const std::string wmClass = EntryValue(entry, "StartupWMClass");
     ASSERT_EQ(exec, "varnek") << "the entry's command is looked up on PATH, in the prefix's bin/";
     ASSERT_FALSE(wmClass.empty());
-    EXPECT_TRUE(std::filesystem::exists(prefix + "/share/icons/hicolor/48x48/apps/" + EntryValue(entry, "Icon") + ".png"));
+    EXPECT_TRUE(
+        std::filesystem::exists(prefix + "/share/icons/hicolor/48x48/apps/" + EntryValue(entry, "Icon") + ".png"));
 
     ASSERT_TRUE(m_desktop.StartLauncher(prefix + "/bin/" + exec, "127.0.0.1")) << m_desktop.Error();
     std::optional<WindowGeometry> main;
@@ -82,9 +83,8 @@ TEST_F(InstalledLauncher, HostNameInCapitalsStillHandsOverToTheServerList)
     ASSERT_TRUE(Eventually([&] { return (main = FindWindow(m_desktop, true)).has_value(); })) << "no main window";
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 1; })) << "start page not loaded";
 
-    ASSERT_TRUE(m_desktop.ClickUntil(main->x + e2e::kStartButtonX, main->y + e2e::kStartButtonY, [&] {
-        return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
-    }));
+    ASSERT_TRUE(m_desktop.ClickUntil(main->x + e2e::kStartButtonX, main->y + e2e::kStartButtonY,
+                                     [&] { return m_desktop.CountRequests("/server/client/services.shtml") >= 1; }));
     // The server list shows in a window of its own, and the main window's
     // navigation to it never reached the server.
     std::optional<WindowGeometry> list;

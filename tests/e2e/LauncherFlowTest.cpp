@@ -18,7 +18,6 @@ namespace {
 using e2e::Desktop;
 using e2e::Eventually;
 using e2e::FindWindow;
-using e2e::WindowGeometry;
 using e2e::kCaptionCloseFromRight;
 using e2e::kCaptionY;
 using e2e::kFirstServerX;
@@ -28,6 +27,7 @@ using e2e::kSkinCloseX;
 using e2e::kSkinCloseY;
 using e2e::kStartButtonX;
 using e2e::kStartButtonY;
+using e2e::WindowGeometry;
 
 // More places in the demo pages, in window coordinates of the main window.
 constexpr int kFramedPageLinkX = 575;
@@ -39,15 +39,13 @@ constexpr int kFrameQueryLinkY = 130 + 137;
 
 // The screenshots are for people to look at and no check depends on them;
 // a page shows a moment after its request reached the server.
-void PauseForPaint()
-{
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-}
+void PauseForPaint() { std::this_thread::sleep_for(std::chrono::seconds(2)); }
 
 bool LogHas(const Desktop& desktop, const std::string& fragment)
 {
     const auto log = desktop.RequestLog();
-    return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+    return std::any_of(log.begin(), log.end(),
+                       [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
 }
 
 class LauncherFlow : public ::testing::Test {
@@ -66,8 +64,7 @@ protected:
     WindowGeometry StartPageShown()
     {
         std::optional<WindowGeometry> main;
-        EXPECT_TRUE(Eventually([&] { return (main = FindWindow(m_desktop, true)).has_value(); }))
-            << "no main window";
+        EXPECT_TRUE(Eventually([&] { return (main = FindWindow(m_desktop, true)).has_value(); })) << "no main window";
         EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 1; })) << "start page not loaded";
         return main.value_or(WindowGeometry{});
     }
@@ -87,9 +84,8 @@ TEST_F(LauncherFlow, StartPageServerListGameReloadAndBack)
 
     // The start page's button navigates the main window to the server list:
     // that navigation is cancelled, the server-list window loads the page.
-    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY, [&] {
-        return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
-    }));
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY,
+                                     [&] { return m_desktop.CountRequests("/server/client/services.shtml") >= 1; }));
     std::optional<WindowGeometry> list;
     ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value(); }));
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
@@ -176,16 +172,14 @@ TEST_F(LauncherFlow, FrameNavigationToTheServerListIsInterceptedToo)
 {
     const WindowGeometry main = StartPageShown();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kFramedPageLinkX, main.y + kFramedPageLinkY, [&] {
-        return m_desktop.CountRequests("/server/client/frame-start.html") == 1;
-    }));
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kFramedPageLinkX, main.y + kFramedPageLinkY,
+                                     [&] { return m_desktop.CountRequests("/server/client/frame-start.html") == 1; }));
     PauseForPaint();
     m_desktop.Screenshot("01-framed-page");
 
     // The frame, not the page, navigates to the server list.
-    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kFrameStartButtonX, main.y + kFrameStartButtonY, [&] {
-        return m_desktop.CountRequests("/server/client/services.shtml ") >= 1;
-    }));
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kFrameStartButtonX, main.y + kFrameStartButtonY,
+                                     [&] { return m_desktop.CountRequests("/server/client/services.shtml ") >= 1; }));
     EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 3; }));
     PauseForPaint();
     m_desktop.Screenshot("02-server-list-from-frame");

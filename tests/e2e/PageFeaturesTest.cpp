@@ -25,11 +25,11 @@ namespace {
 using e2e::Desktop;
 using e2e::Eventually;
 using e2e::FindWindow;
-using e2e::WindowGeometry;
 using e2e::kFirstServerX;
 using e2e::kFirstServerY;
 using e2e::kStartButtonX;
 using e2e::kStartButtonY;
+using e2e::WindowGeometry;
 
 // Places in the demo pages, in window coordinates.
 constexpr int kPopupLinkX = 560;  // start page: the server list through window.open
@@ -60,15 +60,13 @@ constexpr int kGameClientY = 26;
 // The colour of the game page's foreground hills, drawn along its bottom.
 constexpr const char* kHillsColor = "srgb(42,32,54)";
 
-void PauseForPaint()
-{
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-}
+void PauseForPaint() { std::this_thread::sleep_for(std::chrono::seconds(2)); }
 
 bool LogHas(const Desktop& desktop, const std::string& fragment)
 {
     const auto log = desktop.RequestLog();
-    return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+    return std::any_of(log.begin(), log.end(),
+                       [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
 }
 
 std::vector<std::string> Lines(const std::string& text)
@@ -155,9 +153,8 @@ protected:
     WindowGeometry FeaturesShown()
     {
         const WindowGeometry main = StartPageShown();
-        EXPECT_TRUE(m_desktop.ClickUntil(main.x + kFeaturesLinkX, main.y + kFeaturesLinkY, [&] {
-            return m_desktop.CountRequests("/server/client/features.html") >= 1;
-        }));
+        EXPECT_TRUE(m_desktop.ClickUntil(main.x + kFeaturesLinkX, main.y + kFeaturesLinkY,
+                                         [&] { return m_desktop.CountRequests("/server/client/features.html") >= 1; }));
         PauseForPaint();
         return main;
     }
@@ -241,9 +238,8 @@ TEST_F(PageFeatures, NewWindowsPassTheNavigationHooksFirst)
     // window.open of the server list hands over as the page's own
     // navigation would: the main window's request is cancelled, the
     // server-list window loads the page.
-    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kPopupLinkX, main.y + kPopupLinkY, [&] {
-        return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
-    }));
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kPopupLinkX, main.y + kPopupLinkY,
+                                     [&] { return m_desktop.CountRequests("/server/client/services.shtml") >= 1; }));
     std::optional<WindowGeometry> list;
     ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value() && list->id != main.id; }));
     PauseForPaint();
@@ -409,7 +405,8 @@ TEST_F(PageFeatures, FullScreenInTheGameWindowAndBack)
     ExpectLayout(before, "02-out-by-the-page");
 
     // In again, and out by F11.
-    ASSERT_TRUE(m_desktop.ClickUntil(buttonX, buttonY, [&] { return m_desktop.CountRequests("/game/report?event=fullscreen&state=1") >= 2; }));
+    ASSERT_TRUE(m_desktop.ClickUntil(
+        buttonX, buttonY, [&] { return m_desktop.CountRequests("/game/report?event=fullscreen&state=1") >= 2; }));
     ASSERT_TRUE(Eventually([&] { return Covers(); }));
     PauseForPaint();
     m_desktop.Key("F11");

@@ -20,9 +20,11 @@ TEST(WebKitCrashRecovery, OnlyAnEndSoonAfterTheLastOneShowsTheErrorPage)
         {{0}, {Action::Reload}, "the first end reloads"},
         {{0, 9999}, {Action::Reload, Action::ShowError}, "again just inside 10 s"},
         {{0, 10000}, {Action::Reload, Action::Reload}, "again after exactly 10 s reloads"},
-        {{0, 60000, 61000}, {Action::Reload, Action::Reload, Action::ShowError},
+        {{0, 60000, 61000},
+         {Action::Reload, Action::Reload, Action::ShowError},
          "the window starts at the last end, not the first"},
-        {{0, 5000, 12000}, {Action::Reload, Action::ShowError, Action::ShowError},
+        {{0, 5000, 12000},
+         {Action::Reload, Action::ShowError, Action::ShowError},
          "an end soon after the error page's own counts too"},
     };
     const ProcessEndPolicy::Clock::time_point start{};

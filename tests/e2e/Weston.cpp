@@ -57,29 +57,34 @@ bool Weston::Start()
     // screenshot coordinates are the same, and leaves a strip of the screen
     // below it for the pointer to enter it from; no weston.ini of the
     // user's, no idle blanking, and the debug streams for the scene graph.
-    m_weston = Spawn({"weston", "--backend=x11-backend.so", "--xwayland", "--socket=" + m_socket, "--width=1280",
-                      "--height=" + std::to_string(kOutputHeight), "--use-pixman", "--no-config", "--idle-time=0",
-                      "--debug"},
-                     {"DISPLAY=" + m_desktop.Display(), "XDG_RUNTIME_DIR=" + m_runtimeDir, "WAYLAND_DISPLAY="},
-                     log);
+    m_weston =
+        Spawn({"weston", "--backend=x11-backend.so", "--xwayland", "--socket=" + m_socket, "--width=1280",
+               "--height=" + std::to_string(kOutputHeight), "--use-pixman", "--no-config", "--idle-time=0", "--debug"},
+              {"DISPLAY=" + m_desktop.Display(), "XDG_RUNTIME_DIR=" + m_runtimeDir, "WAYLAND_DISPLAY="}, log);
     const std::regex listening("xserver listening on display (:[0-9]+)");
     std::smatch match;
-    const bool xwayland = m_weston > 0 && Eventually([&] {
-        const std::string text = ReadFile(log);
-        if (!std::regex_search(text, match, listening))
-            return false;
-        m_xwayland = match[1];
-        return true;
-    }, 100);
+    const bool xwayland = m_weston > 0 && Eventually(
+                                              [&] {
+                                                  const std::string text = ReadFile(log);
+                                                  if (!std::regex_search(text, match, listening))
+                                                      return false;
+                                                  m_xwayland = match[1];
+                                                  return true;
+                                              },
+                                              100);
     // The shell draws its panel once it has started, and weston fades its
     // output in from black: over when its topmost layer holds no view.
-    const bool shell = xwayland && Eventually([&] {
-        const auto graph = m_desktop.Run({"weston-debug", "scene-graph"}, WaylandEnvironment());
-        if (!graph || graph->find("panel for output") == std::string::npos)
-            return false;
-        const std::size_t top = graph->find("(pos 0xffffffff):");
-        return top != std::string::npos && graph->compare(graph->find('\n', top) + 1, 11, "\t[no views]") == 0;
-    }, 100);
+    const bool shell =
+        xwayland && Eventually(
+                        [&] {
+                            const auto graph = m_desktop.Run({"weston-debug", "scene-graph"}, WaylandEnvironment());
+                            if (!graph || graph->find("panel for output") == std::string::npos)
+                                return false;
+                            const std::size_t top = graph->find("(pos 0xffffffff):");
+                            return top != std::string::npos &&
+                                   graph->compare(graph->find('\n', top) + 1, 11, "\t[no views]") == 0;
+                        },
+                        100);
     if (!shell) {
         m_error = "weston did not start: " + ReadFile(log);
         return false;
@@ -92,11 +97,13 @@ bool Weston::Start()
         return at == std::string::npos ? std::string() : graph->substr(graph->find("position:", at), 24);
     };
     const std::string before = cursor();
-    const bool entered = Eventually([&] {
-        m_desktop.Run({"xdotool", "mousemove", "640", std::to_string(kOutputHeight + 10)});
-        m_desktop.Run({"xdotool", "mousemove", "640", "500"});
-        return cursor() != before;
-    }, 20);
+    const bool entered = Eventually(
+        [&] {
+            m_desktop.Run({"xdotool", "mousemove", "640", std::to_string(kOutputHeight + 10)});
+            m_desktop.Run({"xdotool", "mousemove", "640", "500"});
+            return cursor() != before;
+        },
+        20);
     if (!entered) {
         m_error = "weston does not follow the pointer";
         return false;
@@ -172,9 +179,6 @@ std::vector<WindowGeometry> Weston::XwaylandWindows(const std::string& title) co
     return windows;
 }
 
-void Weston::SwitchWindows() const
-{
-    m_desktop.Run({"xdotool", "keydown", "super", "key", "Tab", "keyup", "super"});
-}
+void Weston::SwitchWindows() const { m_desktop.Run({"xdotool", "keydown", "super", "key", "Tab", "keyup", "super"}); }
 
 }  // namespace e2e

@@ -23,8 +23,6 @@ namespace {
 using e2e::Desktop;
 using e2e::Eventually;
 using e2e::IsSkinned;
-using e2e::Weston;
-using e2e::WindowGeometry;
 using e2e::kCaptionCloseFromRight;
 using e2e::kCaptionY;
 using e2e::kFirstServerX;
@@ -33,6 +31,8 @@ using e2e::kSkinCloseX;
 using e2e::kSkinCloseY;
 using e2e::kStartButtonX;
 using e2e::kStartButtonY;
+using e2e::Weston;
+using e2e::WindowGeometry;
 
 constexpr int kMainMinimizeX = 725 + 14;
 constexpr int kMainMinimizeY = 30 + 14;
@@ -49,10 +49,7 @@ constexpr int kAboveBattlementsY = 10;
 constexpr int kBandX = 400;
 constexpr int kBandY = 100;
 
-void PauseForPaint()
-{
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-}
+void PauseForPaint() { std::this_thread::sleep_for(std::chrono::seconds(2)); }
 
 std::optional<std::array<double, 3>> Channels(const std::optional<std::string>& pixel)
 {
@@ -176,8 +173,9 @@ TEST_P(OnWeston, ShapeShowsSkinDragMovesAndTheSkinButtonsHitWhereTheWindowIs)
     for (const auto& [x, y] : {std::pair{kCornerX, kCornerY}, std::pair{kAboveBattlementsX, kAboveBattlementsY}}) {
         const auto shown = m_desktop.PixelAt(start, main.x + x, main.y + y);
         const auto beneath = m_desktop.PixelAt(m_empty, main.x + x, main.y + y);
-        EXPECT_TRUE(ShowsThrough(shown, beneath)) << "the skin's white at " << x << "," << y << " is not cut out: "
-                                                  << shown.value_or("none") << " over " << beneath.value_or("none");
+        EXPECT_TRUE(ShowsThrough(shown, beneath))
+            << "the skin's white at " << x << "," << y << " is not cut out: " << shown.value_or("none") << " over "
+            << beneath.value_or("none");
     }
     EXPECT_NE(m_desktop.PixelAt(start, main.x + kBandX, main.y + kBandY),
               m_desktop.PixelAt(m_empty, main.x + kBandX, main.y + kBandY))
@@ -190,8 +188,8 @@ TEST_P(OnWeston, ShapeShowsSkinDragMovesAndTheSkinButtonsHitWhereTheWindowIs)
     const int y = main.y + 60;
     m_desktop.Drag(main.x + 400, main.y + 60, main.x + 320, main.y + 120);
     std::optional<WindowGeometry> moved;
-    ASSERT_TRUE(ShownAt(true, x, y, moved)) << "the skin drag did not move the window: at "
-                                            << (moved ? moved->x : -1) << "," << (moved ? moved->y : -1);
+    ASSERT_TRUE(ShownAt(true, x, y, moved))
+        << "the skin drag did not move the window: at " << (moved ? moved->x : -1) << "," << (moved ? moved->y : -1);
     PauseForPaint();
     m_desktop.Screenshot("02-moved");
 
@@ -221,9 +219,8 @@ TEST_P(OnWeston, HandOffToTheServerListGameCaptionDragAndCloseAndTheWayBack)
 {
     const WindowGeometry main = SkinnedWindowWithPage(1);
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY, [&] {
-        return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
-    }));
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY,
+                                     [&] { return m_desktop.CountRequests("/server/client/services.shtml") >= 1; }));
     const WindowGeometry list = SkinnedWindowWithPage(2);
     ASSERT_FALSE(HasFailure());
     PauseForPaint();

@@ -16,10 +16,10 @@
 
 namespace {
 
+using childproc::OnPath;
 using e2e::Desktop;
 using e2e::Eventually;
 using e2e::FindWindow;
-using e2e::WindowGeometry;
 using e2e::kCaptionCloseFromRight;
 using e2e::kCaptionY;
 using e2e::kFirstServerX;
@@ -28,7 +28,7 @@ using e2e::kSkinCloseX;
 using e2e::kSkinCloseY;
 using e2e::kStartButtonX;
 using e2e::kStartButtonY;
-using childproc::OnPath;
+using e2e::WindowGeometry;
 
 // More window coordinates in the launcher windows and the demo pages.
 constexpr int kMainMinimizeX = 725 + 14;
@@ -54,17 +54,11 @@ bool Managed(const Desktop& desktop, const std::string& id)
 }
 
 // Minimized: on the window manager's list but not on the screen.
-bool Minimized(const Desktop& desktop, const std::string& id)
-{
-    return Managed(desktop, id) && !Visible(desktop, id);
-}
+bool Minimized(const Desktop& desktop, const std::string& id) { return Managed(desktop, id) && !Visible(desktop, id); }
 
 // The screenshots are for people to look at; a page paints a moment after
 // its window is mapped.
-void PauseForPaint()
-{
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-}
+void PauseForPaint() { std::this_thread::sleep_for(std::chrono::seconds(2)); }
 
 class UnderWindowManager : public ::testing::Test {
 protected:
@@ -105,11 +99,11 @@ protected:
         ASSERT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY, [&] {
             return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
         }));
-        ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value() && list->id != main.id; }));
+        ASSERT_TRUE(
+            Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value() && list->id != main.id; }));
         ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
-        ASSERT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kFirstServerY, [&] {
-            return m_desktop.CountRequests("/game/play.html") >= 1;
-        }));
+        ASSERT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kFirstServerY,
+                                         [&] { return m_desktop.CountRequests("/game/play.html") >= 1; }));
         ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
         PauseForPaint();
     }
@@ -123,7 +117,8 @@ protected:
         EXPECT_TRUE(Eventually([&] {
             w = Visible(m_desktop, id);
             return w && w->x == x && w->y == y;
-        })) << shot << ": at " << (w ? w->x : -1) << "," << (w ? w->y : -1) << " instead of " << x << "," << y;
+        })) << shot
+            << ": at " << (w ? w->x : -1) << "," << (w ? w->y : -1) << " instead of " << x << "," << y;
         PauseForPaint();
         const std::string png = m_desktop.Screenshot(shot);
         EXPECT_EQ(m_desktop.PixelAt(png, x + kPageX, y + kPageY).value_or("none"), kPageColor)
@@ -236,8 +231,8 @@ TEST_F(UnderWindowManager, MaximizingThroughTheWindowManagerIsTheWindowSystems)
     EXPECT_TRUE(Eventually([&] {
         kept = Visible(m_desktop, main.id);
         return kept && kept->x == main.x && kept->y == main.y && kept->width == 800 && kept->height == 510;
-    })) << "the main window left its size or place: " << (kept ? kept->width : -1) << " x "
-        << (kept ? kept->height : -1);
+    })) << "the main window left its size or place: "
+        << (kept ? kept->width : -1) << " x " << (kept ? kept->height : -1);
     ShownWithPageAt(main.id, main.x, main.y, "01-main-asked-to-maximize");
 
     std::optional<WindowGeometry> list;
@@ -279,7 +274,8 @@ TEST_F(UnderWindowManager, EveryControlWorksWhereverTheWindowManagerPutTheWindow
     EXPECT_TRUE(Eventually([&] {
         kept = Visible(m_desktop, main.id);
         return kept && kept->width == 800 && kept->height == 510 && kept->x == 60 && kept->y == 40;
-    })) << "the main window took the resize: " << (kept ? kept->width : -1) << " x " << (kept ? kept->height : -1);
+    })) << "the main window took the resize: "
+        << (kept ? kept->width : -1) << " x " << (kept ? kept->height : -1);
     m_desktop.AltDrag(60 + 400, 40 + 300, 60 + 500, 40 + 350);
     main.x = 160;
     main.y = 90;
@@ -288,9 +284,8 @@ TEST_F(UnderWindowManager, EveryControlWorksWhereverTheWindowManagerPutTheWindow
 
     // The start button at the main window's new place opens the server
     // list, which the window manager moves too.
-    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY, [&] {
-        return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
-    }));
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY,
+                                     [&] { return m_desktop.CountRequests("/server/client/services.shtml") >= 1; }));
     std::optional<WindowGeometry> list;
     ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value() && list->id != main.id; }));
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
@@ -326,8 +321,9 @@ TEST_F(UnderWindowManager, EveryControlWorksWhereverTheWindowManagerPutTheWindow
         game = Visible(m_desktop, before.id);
         return game && game->x == before.x && game->y == before.y && game->width == before.width &&
                game->height == before.height;
-    })) << "the toggle did not bring the game window back: " << (game ? game->x : -1) << "," << (game ? game->y : -1)
-        << " " << (game ? game->width : -1) << " x " << (game ? game->height : -1);
+    })) << "the toggle did not bring the game window back: "
+        << (game ? game->x : -1) << "," << (game ? game->y : -1) << " " << (game ? game->width : -1) << " x "
+        << (game ? game->height : -1);
     ASSERT_TRUE(game.has_value());
 
     // Sized by another program, then moved aside by Alt+drag: the server
@@ -365,7 +361,7 @@ TEST_F(UnderWindowManager, TheSystemMenuOpensFromTheBandAndItsAboutItemShowsTheA
     m_desktop.Click(main.x + 300, main.y + 60, 3);
     PauseForPaint();
     m_desktop.Screenshot("01-system-menu");
-    m_desktop.Key("a"); // the About item's mnemonic
+    m_desktop.Key("a");  // the About item's mnemonic
     std::vector<WindowGeometry> about;
     EXPECT_TRUE(Eventually([&] { return !(about = m_desktop.VisibleWindows("About VARNEK")).empty(); }))
         << "no About box";
@@ -486,7 +482,8 @@ TEST_F(DesktopWithAPanel, TheGameWindowFitsTheWorkAreaAndMaximizesOverIt)
     EXPECT_TRUE(Eventually([&] {
         big = Visible(m_desktop, game->id);
         return big && big->x == 0 && big->y == 0 && big->width == 1280 && big->height == workHeight;
-    })) << "not maximized over the work area: " << (big ? big->width : -1) << " x " << (big ? big->height : -1);
+    })) << "not maximized over the work area: "
+        << (big ? big->width : -1) << " x " << (big ? big->height : -1);
     PauseForPaint();
     m_desktop.Screenshot("01-game-maximized-above-the-panel");
     m_desktop.Click(1280 - kCaptionCloseFromRight, kCaptionY);

@@ -49,17 +49,16 @@ void RunAll(bool (*next)(Input& input, void* context), void* context)
 }  // namespace fuzz
 
 #ifdef VARNEK_LIBFUZZER
-#define VARNEK_FUZZ_TARGET(name, Fixture)                                          \
-    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) \
-    {                                                                              \
-        static Fixture* fixture = new Fixture;                                     \
-        fixture->Run(::fuzz::Input(data, size));                                   \
-        return 0;                                                                  \
+#define VARNEK_FUZZ_TARGET(name, Fixture)                                                                              \
+    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)                                  \
+    {                                                                                                                  \
+        static Fixture* fixture = new Fixture;                                                                         \
+        fixture->Run(::fuzz::Input(data, size));                                                                       \
+        return 0;                                                                                                      \
     }
 #else
-#define VARNEK_FUZZ_TARGET(name, Fixture)                                  \
-    namespace {                                                            \
-    const bool registered_##name =                                         \
-        (::fuzz::RegisterTarget({#name, &::fuzz::RunAll<Fixture>}), true); \
+#define VARNEK_FUZZ_TARGET(name, Fixture)                                                                              \
+    namespace {                                                                                                        \
+    const bool registered_##name = (::fuzz::RegisterTarget({#name, &::fuzz::RunAll<Fixture>}), true);                  \
     }
 #endif

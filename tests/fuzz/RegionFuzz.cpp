@@ -158,10 +158,10 @@ void RunRaw(InputReader in)
     };
     for (std::size_t i = 0; i < std::min<std::size_t>(rects.size(), 16); ++i) {
         const RECT& r = rects[i];
-        for (std::int64_t x : {std::int64_t{r.left} - 1, std::int64_t{r.left}, std::int64_t{r.right} - 1,
-                               std::int64_t{r.right}})
-            for (std::int64_t y : {std::int64_t{r.top} - 1, std::int64_t{r.top}, std::int64_t{r.bottom} - 1,
-                                   std::int64_t{r.bottom}})
+        for (std::int64_t x :
+             {std::int64_t{r.left} - 1, std::int64_t{r.left}, std::int64_t{r.right} - 1, std::int64_t{r.right}})
+            for (std::int64_t y :
+                 {std::int64_t{r.top} - 1, std::int64_t{r.top}, std::int64_t{r.bottom} - 1, std::int64_t{r.bottom}})
                 probe(x, y);
     }
     CheckRoundTrip(h);
@@ -213,10 +213,15 @@ void RunProgram(InputReader& in)
         const Slot& b = slots[(pick >> 4) & 3];
         int kind = ERROR;
         switch (op) {
-        case 0: case 1: case 2: case 3: {
+        case 0:
+        case 1:
+        case 2:
+        case 3: {
             static constexpr int kModes[] = {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF};
-            const Mask result = op == 0 ? (a.mask & b.mask) : op == 1 ? (a.mask | b.mask)
-                              : op == 2 ? (a.mask ^ b.mask) : (a.mask & ~b.mask);
+            const Mask result = op == 0   ? (a.mask & b.mask)
+                                : op == 1 ? (a.mask | b.mask)
+                                : op == 2 ? (a.mask ^ b.mask)
+                                          : (a.mask & ~b.mask);
             kind = CombineRgn(dst.handle, a.handle, b.handle, kModes[op]);
             dst.mask = result;
             break;

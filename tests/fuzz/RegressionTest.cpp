@@ -74,10 +74,7 @@ class FuzzRegression : public ::testing::TestWithParam<TargetEntry> {};
 
 }  // namespace
 
-void PrintTo(const TargetEntry& entry, std::ostream* out)
-{
-    *out << entry.name;
-}
+void PrintTo(const TargetEntry& entry, std::ostream* out) { *out << entry.name; }
 
 namespace {
 
@@ -99,14 +96,13 @@ TEST_P(FuzzRegression, EveryCommittedInputPasses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegression, ::testing::ValuesIn(Targets()),
-                         [](const ::testing::TestParamInfo<TargetEntry>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<TargetEntry>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 
-void RegisterTarget(const TargetEntry& entry)
-{
-    Targets().push_back(entry);
-}
+void RegisterTarget(const TargetEntry& entry) { Targets().push_back(entry); }
 
 void Fail(const char* expression, const char* file, int line)
 {
@@ -131,37 +127,19 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
+void* operator new[](std::size_t size) { return operator new(size); }
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     return size > fuzz::kAllocationLimit ? nullptr : std::malloc(size ? size : 1);
 }
 
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return operator new(size, std::nothrow);
-}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return operator new(size, std::nothrow); }
 
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
+void operator delete(void* p) noexcept { std::free(p); }
 
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
+void operator delete[](void* p) noexcept { std::free(p); }
 
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }

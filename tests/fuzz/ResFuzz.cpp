@@ -75,8 +75,8 @@ std::optional<std::vector<WalkedEntry>> Walk(Input bytes)
         win::ByteReader reader(bytes, offset);
         auto dataSize = reader.readDword();
         auto headerSize = reader.readDword();
-        if (!dataSize || !headerSize || *headerSize < 32 || *headerSize % 4 ||
-            *headerSize > bytes.size() - offset || *dataSize > bytes.size() - offset - *headerSize)
+        if (!dataSize || !headerSize || *headerSize < 32 || *headerSize % 4 || *headerSize > bytes.size() - offset ||
+            *dataSize > bytes.size() - offset - *headerSize)
             return std::nullopt;
         win::ByteReader header(bytes.first(offset + *headerSize), offset + 8);
         auto type = WalkId(header);
@@ -114,8 +114,8 @@ void ReadEntry(HMODULE module, const WalkedEntry& entry, std::span<const BYTE> d
             FUZZ_CHECK(DeleteObject(bitmap) == TRUE);
         break;
     case 3:  // RT_ICON
-        if (HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(data.data()), static_cast<DWORD>(data.size()),
-                                                  TRUE, 0x00030000, 0, 0, 0))
+        if (HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(data.data()), static_cast<DWORD>(data.size()), TRUE,
+                                                  0x00030000, 0, 0, 0))
             FUZZ_CHECK(DestroyIcon(icon) == TRUE);
         break;
     case 5:  // RT_DIALOG

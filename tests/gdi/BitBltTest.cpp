@@ -14,20 +14,23 @@ class BitBltTest : public gditest::LeakCheck {};
 // The 32-bit DIB section that the skin code copies pictures into, and a
 // memory context holding it.
 struct Section {
-    explicit Section(int w, int h, LONG biHeight) {
+    explicit Section(int w, int h, LONG biHeight)
+    {
         BITMAPINFO bi = gditest::Header32(w, h);
         bi.bmiHeader.biHeight = biHeight;
         dc = CreateCompatibleDC(nullptr);
         bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
         old = SelectObject(dc, bmp);
     }
-    ~Section() {
+    ~Section()
+    {
         SelectObject(dc, old);
         DeleteObject(bmp);
         DeleteDC(dc);
     }
     // Pixel (x, y) counted from the top, through the section's own pointer.
-    const BYTE* At(int x, int y, int w, int h, bool bottomUp) const {
+    const BYTE* At(int x, int y, int w, int h, bool bottomUp) const
+    {
         int row = bottomUp ? h - 1 - y : y;
         return static_cast<const BYTE*>(bits) + row * w * 4 + x * 4;
     }
@@ -38,12 +41,14 @@ struct Section {
 };
 
 struct Picture {
-    explicit Picture(const std::vector<BYTE>& block) {
+    explicit Picture(const std::vector<BYTE>& block)
+    {
         bmp = win::CreateBitmapFromResourceBlock(block);
         dc = CreateCompatibleDC(nullptr);
         old = SelectObject(dc, bmp);
     }
-    ~Picture() {
+    ~Picture()
+    {
         SelectObject(dc, old);
         DeleteObject(bmp);
         DeleteDC(dc);
@@ -53,7 +58,8 @@ struct Picture {
     HGDIOBJ old;
 };
 
-TEST_F(BitBltTest, CopiesPicturesIntoA32BitSectionPixelForPixel) {
+TEST_F(BitBltTest, CopiesPicturesIntoA32BitSectionPixelForPixel)
+{
     struct Case {
         const char* catches;
         int w, h, bpp;
@@ -92,7 +98,8 @@ TEST_F(BitBltTest, CopiesPicturesIntoA32BitSectionPixelForPixel) {
     }
 }
 
-TEST_F(BitBltTest, ClipsToSourceAndDestination) {
+TEST_F(BitBltTest, ClipsToSourceAndDestination)
+{
     const COLORREF fill = RGB(9, 9, 9);
     struct Case {
         const char* catches;
@@ -124,7 +131,8 @@ TEST_F(BitBltTest, ClipsToSourceAndDestination) {
     }
 }
 
-TEST_F(BitBltTest, CopiesBackTo24BitsAndHonoursViewportAndClip) {
+TEST_F(BitBltTest, CopiesBackTo24BitsAndHonoursViewportAndClip)
+{
     Picture src(BitmapBlock(5, 5, 24, false, Pattern));
     BITMAPINFO bi = gditest::Header32(5, 5);
     bi.bmiHeader.biBitCount = 24;
@@ -152,7 +160,8 @@ TEST_F(BitBltTest, CopiesBackTo24BitsAndHonoursViewportAndClip) {
     DeleteDC(dc);
 }
 
-TEST_F(BitBltTest, OnlySrcCopyAndLiveContexts) {
+TEST_F(BitBltTest, OnlySrcCopyAndLiveContexts)
+{
     Picture src(BitmapBlock(2, 2, 24, false, Pattern));
     Section dst(2, 2, 2);
     EXPECT_FALSE(BitBlt(dst.dc, 0, 0, 2, 2, src.dc, 0, 0, 0x00EE0086 /* SRCPAINT */));
@@ -171,7 +180,8 @@ TEST_F(BitBltTest, OnlySrcCopyAndLiveContexts) {
     EXPECT_EQ(GetPixel(dst.dc, 1, 1), RGB(255, 255, 255)) << "a huge fill covers the bitmap";
 }
 
-TEST_F(BitBltTest, MonochromeMeetsColourThroughTheContextColours) {
+TEST_F(BitBltTest, MonochromeMeetsColourThroughTheContextColours)
+{
     // A fresh memory context makes monochrome compatible bitmaps, as Win32 does.
     HDC mono = CreateCompatibleDC(nullptr);
     HBITMAP mbmp = CreateCompatibleBitmap(mono, 3, 1);

@@ -11,7 +11,8 @@ using gditest::BitmapBlock;
 
 class BitmapResourceTest : public gditest::LeakCheck {};
 
-std::vector<BYTE> Edited(std::vector<BYTE> block, const std::function<void(BITMAPINFOHEADER&)>& edit) {
+std::vector<BYTE> Edited(std::vector<BYTE> block, const std::function<void(BITMAPINFOHEADER&)>& edit)
+{
     BITMAPINFOHEADER h;
     std::memcpy(&h, block.data(), sizeof h);
     edit(h);
@@ -19,7 +20,8 @@ std::vector<BYTE> Edited(std::vector<BYTE> block, const std::function<void(BITMA
     return block;
 }
 
-TEST_F(BitmapResourceTest, MalformedBlocksAreRefused) {
+TEST_F(BitmapResourceTest, MalformedBlocksAreRefused)
+{
     const std::vector<BYTE> good = BitmapBlock(46, 4, 24, false, gditest::Pattern);
     auto cut = [&](std::size_t n) { return std::vector<BYTE>(good.begin(), good.begin() + n); };
     struct Case {
@@ -38,7 +40,11 @@ TEST_F(BitmapResourceTest, MalformedBlocksAreRefused) {
         {"negative width", Edited(good, [](auto& h) { h.biWidth = -46; })},
         {"zero height", Edited(good, [](auto& h) { h.biHeight = 0; })},
         {"most negative height", Edited(good, [](auto& h) { h.biHeight = INT32_MIN; })},
-        {"dimensions whose size overflows", Edited(good, [](auto& h) { h.biWidth = 0x7FFFFFFF; h.biHeight = 0x7FFFFFFF; })},
+        {"dimensions whose size overflows", Edited(good,
+                                                   [](auto& h) {
+                                                       h.biWidth = 0x7FFFFFFF;
+                                                       h.biHeight = 0x7FFFFFFF;
+                                                   })},
         {"8 bits per pixel", Edited(good, [](auto& h) { h.biBitCount = 8; })},
         {"compressed", Edited(good, [](auto& h) { h.biCompression = 1; })},
         {"two planes", Edited(good, [](auto& h) { h.biPlanes = 2; })},
@@ -55,7 +61,8 @@ TEST_F(BitmapResourceTest, MalformedBlocksAreRefused) {
     DeleteObject(topDown);
 }
 
-TEST_F(BitmapResourceTest, EachLoadIsANewHandleOwnedByTheCaller) {
+TEST_F(BitmapResourceTest, EachLoadIsANewHandleOwnedByTheCaller)
+{
     const std::vector<BYTE> block = BitmapBlock(3, 2, 24, false, gditest::Pattern);
     HBITMAP a = win::CreateBitmapFromResourceBlock(block);
     HBITMAP b = win::CreateBitmapFromResourceBlock(block);

@@ -12,21 +12,29 @@ const COLORREF kBack = RGB(1, 2, 3);
 
 class ControlFacesTest : public gditest::LeakCheck {};
 
-TEST_F(ControlFacesTest, PictureButtonsShowTheMiddleOfTheirPictureClippedToThem) {
+TEST_F(ControlFacesTest, PictureButtonsShowTheMiddleOfTheirPictureClippedToThem)
+{
     struct Case {
         const char* catches;
-        int pw, ph;     // picture
-        RECT button;    // in the canvas
+        int pw, ph;   // picture
+        RECT button;  // in the canvas
         win::ButtonState state;
-        int dx, dy;     // picture pixel at the button's top-left corner
+        int dx, dy;  // picture pixel at the button's top-left corner
     } const cases[] = {
         {"close picture on the 28 x 32 button", 40, 42, {10, 10, 38, 42}, win::ButtonState::Default, 6, 5},
-        {"minimize picture on the 25 x 25 button: halves truncate", 46, 48, {4, 4, 29, 29}, win::ButtonState::Normal, 10, 11},
+        {"minimize picture on the 25 x 25 button: halves truncate",
+         46,
+         48,
+         {4, 4, 29, 29},
+         win::ButtonState::Normal,
+         10,
+         11},
         {"a pressed button shifts its picture by one", 40, 42, {10, 10, 38, 42}, win::ButtonState::Pressed, 5, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.catches);
-        HBITMAP picture = win::CreateBitmapFromResourceBlock(gditest::BitmapBlock(c.pw, c.ph, 24, false, gditest::Pattern));
+        HBITMAP picture =
+            win::CreateBitmapFromResourceBlock(gditest::BitmapBlock(c.pw, c.ph, 24, false, gditest::Pattern));
         ASSERT_NE(picture, nullptr);
         Canvas canvas(60, 60, kBack);
         win::ButtonFace face;
@@ -58,7 +66,8 @@ TEST_F(ControlFacesTest, PictureButtonsShowTheMiddleOfTheirPictureClippedToThem)
     }
 }
 
-TEST_F(ControlFacesTest, TextButtonStatesDrawTheirFramesAndText) {
+TEST_F(ControlFacesTest, TextButtonStatesDrawTheirFramesAndText)
+{
     struct Case {
         win::ButtonState state;
         COLORREF corner;
@@ -100,14 +109,16 @@ TEST_F(ControlFacesTest, TextButtonStatesDrawTheirFramesAndText) {
         if (c.state == win::ButtonState::Normal && !c.focused)
             normalInk = canvas.Changed(RECT{3, 3, 72, 20}, GetSysColor(COLOR_BTNFACE));
         if (c.focused) {
-            EXPECT_GT(canvas.Changed(RECT{3, 3, 72, 20}, GetSysColor(COLOR_BTNFACE)), normalInk + 20) << "the focus frame";
+            EXPECT_GT(canvas.Changed(RECT{3, 3, 72, 20}, GetSysColor(COLOR_BTNFACE)), normalInk + 20)
+                << "the focus frame";
         }
         // The caller's context is as it was.
         EXPECT_EQ(SetBkMode(canvas.dc, OPAQUE), OPAQUE);
     }
 }
 
-TEST_F(ControlFacesTest, StaticsFillTheirBackgroundAndDrawTextOrIcon) {
+TEST_F(ControlFacesTest, StaticsFillTheirBackgroundAndDrawTextOrIcon)
+{
     Canvas canvas(120, 40, kBack);
     RECT r{0, 0, 120, 20};
     win::DrawStaticText(canvas.dc, r, u"Quorvane登陆器, Version 1.0", SS_LEFT | SS_NOPREFIX, true);
@@ -115,7 +126,12 @@ TEST_F(ControlFacesTest, StaticsFillTheirBackgroundAndDrawTextOrIcon) {
     EXPECT_GT(canvas.Changed(r, GetSysColor(COLOR_BTNFACE)), 50);
     EXPECT_EQ(canvas.At(0, 25), kBack);
 
-    auto image = gditest::IconImage(16, [](int, int) { return RGBQUAD{0, 0, 255, 255}; }, [](int, int) { return false; });
+    auto image = gditest::IconImage(
+        16,
+        [](int, int) {
+            return RGBQUAD{0, 0, 255, 255};
+        },
+        [](int, int) { return false; });
     HICON icon = CreateIconFromResourceEx(image.data(), static_cast<DWORD>(image.size()), TRUE, 0x30000, 0, 0, 0);
     win::DrawStaticIcon(canvas.dc, RECT{10, 20, 40, 40}, icon);
     EXPECT_EQ(canvas.At(10, 20), RGB(255, 0, 0)) << "the icon at the top-left corner";

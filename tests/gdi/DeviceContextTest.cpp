@@ -7,7 +7,8 @@ namespace {
 
 class DeviceContextTest : public gditest::LeakCheck {};
 
-TEST_F(DeviceContextTest, AFreshMemoryContextHoldsTheOneByOneMonochromeBitmap) {
+TEST_F(DeviceContextTest, AFreshMemoryContextHoldsTheOneByOneMonochromeBitmap)
+{
     for (HDC given : {static_cast<HDC>(nullptr), CreateCompatibleDC(nullptr)}) {
         HDC dc = CreateCompatibleDC(given);
         ASSERT_NE(dc, nullptr);
@@ -29,7 +30,8 @@ TEST_F(DeviceContextTest, AFreshMemoryContextHoldsTheOneByOneMonochromeBitmap) {
     EXPECT_EQ(CreateCompatibleDC(gone), nullptr) << "a deleted context is not a model";
 }
 
-TEST_F(DeviceContextTest, SelectionRulesForBitmaps) {
+TEST_F(DeviceContextTest, SelectionRulesForBitmaps)
+{
     BITMAPINFO bi = gditest::Header32(4, 4);
     HBITMAP a = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, nullptr, nullptr, 0);
     HBITMAP b = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, nullptr, nullptr, 0);
@@ -54,7 +56,8 @@ TEST_F(DeviceContextTest, SelectionRulesForBitmaps) {
     DeleteDC(one);
 }
 
-TEST_F(DeviceContextTest, CompatibleBitmapsFollowTheContext) {
+TEST_F(DeviceContextTest, CompatibleBitmapsFollowTheContext)
+{
     BITMAPINFO bi = gditest::Header32(2, 2);
     HBITMAP section = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, nullptr, nullptr, 0);
     HDC dc = CreateCompatibleDC(nullptr);
@@ -79,7 +82,8 @@ TEST_F(DeviceContextTest, CompatibleBitmapsFollowTheContext) {
     DeleteDC(dc);
 }
 
-TEST_F(DeviceContextTest, BrushesFillsAndPixels) {
+TEST_F(DeviceContextTest, BrushesFillsAndPixels)
+{
     BITMAPINFO bi = gditest::Header32(4, 3);
     void* bits = nullptr;
     HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -113,7 +117,8 @@ TEST_F(DeviceContextTest, BrushesFillsAndPixels) {
     DeleteDC(dc);
 }
 
-TEST_F(DeviceContextTest, SaveAndRestoreKeepStateAndSelections) {
+TEST_F(DeviceContextTest, SaveAndRestoreKeepStateAndSelections)
+{
     HDC dc = CreateCompatibleDC(nullptr);
     HBRUSH b = CreateSolidBrush(RGB(1, 1, 1));
     SetTextColor(dc, RGB(1, 2, 3));
@@ -132,7 +137,8 @@ TEST_F(DeviceContextTest, SaveAndRestoreKeepStateAndSelections) {
     DeleteDC(dc);
 }
 
-TEST_F(DeviceContextTest, SurfaceContextsDrawWhereTheWindowIsNow) {
+TEST_F(DeviceContextTest, SurfaceContextsDrawWhereTheWindowIsNow)
+{
     win::Surface surface;
     surface.width = 8;
     surface.height = 6;
@@ -167,7 +173,8 @@ TEST_F(DeviceContextTest, SurfaceContextsDrawWhereTheWindowIsNow) {
     EXPECT_TRUE(win::gdi::DeleteSurfaceDC(dc));
 }
 
-TEST_F(DeviceContextTest, CreateDIBSectionRefusesWhatItCannotMake) {
+TEST_F(DeviceContextTest, CreateDIBSectionRefusesWhatItCannotMake)
+{
     auto with = [](auto edit) {
         BITMAPINFO bi = gditest::Header32(4, 4);
         edit(bi.bmiHeader);
@@ -184,7 +191,11 @@ TEST_F(DeviceContextTest, CreateDIBSectionRefusesWhatItCannotMake) {
         {"8 bits per pixel", with([](BITMAPINFOHEADER& h) { h.biBitCount = 8; }), DIB_RGB_COLORS},
         {"compressed", with([](BITMAPINFOHEADER& h) { h.biCompression = 1; }), DIB_RGB_COLORS},
         {"short header", with([](BITMAPINFOHEADER& h) { h.biSize = 12; }), DIB_RGB_COLORS},
-        {"too large to allocate", with([](BITMAPINFOHEADER& h) { h.biWidth = 0x7FFFFFFF; h.biHeight = 0x7FFFFFFF; }), DIB_RGB_COLORS},
+        {"too large to allocate", with([](BITMAPINFOHEADER& h) {
+             h.biWidth = 0x7FFFFFFF;
+             h.biHeight = 0x7FFFFFFF;
+         }),
+         DIB_RGB_COLORS},
         {"palette usage", gditest::Header32(4, 4), 1},
     };
     for (const Case& c : cases) {

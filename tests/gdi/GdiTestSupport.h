@@ -18,11 +18,13 @@ namespace gditest {
 // permanent objects not being counted.
 class LeakCheck : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         m_before = win::GetGdiLiveCounts();
         EXPECT_EQ(m_before.Total(), 0) << "an earlier test leaked";
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         win::GdiLiveCounts after = win::GetGdiLiveCounts();
         EXPECT_EQ(after.bitmaps, m_before.bitmaps);
         EXPECT_EQ(after.dcs, m_before.dcs);
@@ -42,7 +44,8 @@ using PixelFn = std::function<COLORREF(int x, int y)>;
 
 // A BITMAPINFOHEADER followed by the rows of a picture, as an RT_BITMAP
 // resource holds it.
-inline std::vector<BYTE> BitmapBlock(int w, int h, int bpp, bool topDown, const PixelFn& px) {
+inline std::vector<BYTE> BitmapBlock(int w, int h, int bpp, bool topDown, const PixelFn& px)
+{
     int rowBytes = (w * bpp + 31) / 32 * 4;
     std::vector<BYTE> block(40 + static_cast<std::size_t>(rowBytes) * h, 0xEE);  // padding not zero on purpose
     BITMAPINFOHEADER bih{};
@@ -73,7 +76,8 @@ inline std::vector<BYTE> BitmapBlock(int w, int h, int bpp, bool topDown, const 
 // A distinct colour for every pixel of a small picture.
 inline COLORREF Pattern(int x, int y) { return RGB(x * 5 + 1, y * 7 + 2, (x * 3 + y * 11) & 0xFF); }
 
-inline BITMAPINFO Header32(int w, int h) {
+inline BITMAPINFO Header32(int w, int h)
+{
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = 40;
     bi.bmiHeader.biWidth = w;
@@ -91,7 +95,8 @@ namespace gditest {
 // An RT_ICON image: BITMAPINFOHEADER of doubled height, 32-bit colour rows
 // and mask rows, both bottom-up.
 inline std::vector<BYTE> IconImage(int n, const std::function<RGBQUAD(int, int)>& px,
-                                   const std::function<bool(int, int)>& masked) {
+                                   const std::function<bool(int, int)>& masked)
+{
     int maskRow = (n + 31) / 32 * 4;
     std::vector<BYTE> image(40 + n * n * 4 + n * maskRow, 0);
     BITMAPINFOHEADER h{40, n, 2 * n, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
@@ -111,7 +116,8 @@ inline std::vector<BYTE> IconImage(int n, const std::function<RGBQUAD(int, int)>
 struct GroupEntry {
     int size, bits, id;
 };
-inline std::vector<BYTE> IconGroup(const std::vector<GroupEntry>& entries) {
+inline std::vector<BYTE> IconGroup(const std::vector<GroupEntry>& entries)
+{
     std::vector<BYTE> g = {0, 0, 1, 0, static_cast<BYTE>(entries.size()), 0};
     for (const GroupEntry& e : entries) {
         BYTE s = static_cast<BYTE>(e.size == 256 ? 0 : e.size);
@@ -123,7 +129,8 @@ inline std::vector<BYTE> IconGroup(const std::vector<GroupEntry>& entries) {
 
 // A 32-bit top-down memory bitmap in a memory context, for drawing tests.
 struct Canvas {
-    Canvas(int w, int h, COLORREF background) : width(w), height(h) {
+    Canvas(int w, int h, COLORREF background) : width(w), height(h)
+    {
         dc = CreateCompatibleDC(nullptr);
         BITMAPINFO bi = Header32(w, -h);
         bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -133,14 +140,16 @@ struct Canvas {
         FillRect(dc, &all, b);
         DeleteObject(b);
     }
-    ~Canvas() {
+    ~Canvas()
+    {
         SelectObject(dc, old);
         DeleteObject(bmp);
         DeleteDC(dc);
     }
     COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
     // Pixels in the rectangle that differ from `background`.
-    int Changed(const RECT& r, COLORREF background) const {
+    int Changed(const RECT& r, COLORREF background) const
+    {
         int n = 0;
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)

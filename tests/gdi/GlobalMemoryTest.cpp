@@ -8,7 +8,8 @@ namespace {
 
 class GlobalMemoryTest : public gditest::LeakCheck {};
 
-TEST_F(GlobalMemoryTest, MoveableBlocksCountLocksAndGrowKeepingContents) {
+TEST_F(GlobalMemoryTest, MoveableBlocksCountLocksAndGrowKeepingContents)
+{
     // The skin batch pattern: a 1,632-byte block grown by 1,600 at a time.
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 1632);
     ASSERT_NE(h, nullptr);
@@ -37,7 +38,8 @@ TEST_F(GlobalMemoryTest, MoveableBlocksCountLocksAndGrowKeepingContents) {
     EXPECT_EQ(GlobalFree(h), h) << "freeing twice fails";
 }
 
-TEST_F(GlobalMemoryTest, LockedAndFixedBlocksDoNotMoveUnlessAllowed) {
+TEST_F(GlobalMemoryTest, LockedAndFixedBlocksDoNotMoveUnlessAllowed)
+{
     HGLOBAL m = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 16);
     void* p = GlobalLock(m);
     EXPECT_EQ(GlobalReAlloc(m, 64, 0), nullptr) << "locked: grows only in place";
@@ -64,7 +66,8 @@ TEST_F(GlobalMemoryTest, LockedAndFixedBlocksDoNotMoveUnlessAllowed) {
     GlobalFree(moved);
 }
 
-TEST_F(GlobalMemoryTest, FailuresReturnNullAndLeaveBlocksIntact) {
+TEST_F(GlobalMemoryTest, FailuresReturnNullAndLeaveBlocksIntact)
+{
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 100);
     std::memset(GlobalLock(h), 5, 100);
     GlobalUnlock(h);
@@ -94,7 +97,8 @@ TEST_F(GlobalMemoryTest, FailuresReturnNullAndLeaveBlocksIntact) {
     GlobalFree(h);
 }
 
-TEST_F(GlobalMemoryTest, TaskMemoryBlocksAreTracked) {
+TEST_F(GlobalMemoryTest, TaskMemoryBlocksAreTracked)
+{
     auto* css = static_cast<WCHAR*>(CoTaskMemAlloc(64));
     ASSERT_NE(css, nullptr);
     EXPECT_EQ(win::GetGdiLiveCounts().taskBlocks >= 1, true);
@@ -106,7 +110,8 @@ TEST_F(GlobalMemoryTest, TaskMemoryBlocksAreTracked) {
     EXPECT_EQ(win::GetGdiLiveCounts().taskBlocks, before);
 }
 
-TEST_F(GlobalMemoryTest, TheObserverSeesEachCallInOrder) {
+TEST_F(GlobalMemoryTest, TheObserverSeesEachCallInOrder)
+{
     win::GdiCallLog log;
     {
         win::ScopedGdiObserver attach(log);

@@ -13,10 +13,13 @@ class IconTest : public gditest::LeakCheck {};
 
 RGBQUAD Quad(BYTE r, BYTE g, BYTE b, BYTE a) { return RGBQUAD{b, g, r, a}; }
 
-TEST_F(IconTest, DrawIconBlendsByAlphaOrUsesTheMask) {
+TEST_F(IconTest, DrawIconBlendsByAlphaOrUsesTheMask)
+{
     // Left half opaque red, right half half-transparent blue, bottom row fully transparent.
     auto alpha = gditest::IconImage(
-        4, [](int x, int y) { return y == 3 ? Quad(0, 0, 0, 0) : x < 2 ? Quad(255, 0, 0, 255) : Quad(0, 0, 255, 128); },
+        4, [](int x, int y) { return y == 3  ? Quad(0, 0, 0, 0)
+                                     : x < 2 ? Quad(255, 0, 0, 255)
+                                             : Quad(0, 0, 255, 128); },
         [](int, int y) { return y == 3; });
     // No alpha at all: the mask decides.
     auto masked = gditest::IconImage(
@@ -53,8 +56,10 @@ TEST_F(IconTest, DrawIconBlendsByAlphaOrUsesTheMask) {
     }
 }
 
-TEST_F(IconTest, TruncatedOrMalformedImagesAreRefused) {
-    auto image = gditest::IconImage(16, [](int, int) { return Quad(1, 2, 3, 255); }, [](int, int) { return false; });
+TEST_F(IconTest, TruncatedOrMalformedImagesAreRefused)
+{
+    auto image = gditest::IconImage(
+        16, [](int, int) { return Quad(1, 2, 3, 255); }, [](int, int) { return false; });
     std::vector<BYTE> oddHeight = image;
     oddHeight[8] = 31;  // biHeight no longer twice the width's rows
     const std::vector<BYTE> cases[] = {
@@ -65,11 +70,13 @@ TEST_F(IconTest, TruncatedOrMalformedImagesAreRefused) {
     };
     for (const auto& c : cases) {
         std::vector<BYTE> copy = c;
-        EXPECT_EQ(CreateIconFromResourceEx(copy.data(), static_cast<DWORD>(copy.size()), TRUE, 0x30000, 0, 0, 0), nullptr);
+        EXPECT_EQ(CreateIconFromResourceEx(copy.data(), static_cast<DWORD>(copy.size()), TRUE, 0x30000, 0, 0, 0),
+                  nullptr);
     }
 }
 
-TEST_F(IconTest, GroupLookupPrefersExactSizeThenDepth) {
+TEST_F(IconTest, GroupLookupPrefersExactSizeThenDepth)
+{
     struct Case {
         std::vector<gditest::GroupEntry> entries;
         int cx;
@@ -90,9 +97,11 @@ TEST_F(IconTest, GroupLookupPrefersExactSizeThenDepth) {
     EXPECT_EQ(win::gdi::LookupIconInGroup(std::span(group).first(6 + 14), 32, 32), 0) << "count beyond the bytes";
 }
 
-TEST_F(IconTest, LoadIconSharesOneHandleAndGetIconInfoGivesOwnedBitmaps) {
+TEST_F(IconTest, LoadIconSharesOneHandleAndGetIconInfoGivesOwnedBitmaps)
+{
     auto img = [](int n) {
-        return gditest::IconImage(n, [n](int, int) { return Quad(BYTE(n), 0, 0, 255); }, [](int, int) { return false; });
+        return gditest::IconImage(
+            n, [n](int, int) { return Quad(BYTE(n), 0, 0, 255); }, [](int, int) { return false; });
     };
     restest::ResBuilder res;
     res.entry(WORD{3}, WORD{1}, 0x0409, img(16)).entry(WORD{3}, WORD{2}, 0x0409, img(32));

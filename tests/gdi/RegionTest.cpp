@@ -14,7 +14,8 @@ using win::gdi::Region;
 using win::gdi::RegionOp;
 
 template <class Edit>
-std::vector<BYTE> RgnDataWith(const std::vector<RECT>& rects, Edit edit) {
+std::vector<BYTE> RgnDataWith(const std::vector<RECT>& rects, Edit edit)
+{
     std::vector<BYTE> data(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
     RGNDATAHEADER h{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(rects.size()), 0, {0, 0, 0, 0}};
     edit(h);
@@ -24,16 +25,19 @@ std::vector<BYTE> RgnDataWith(const std::vector<RECT>& rects, Edit edit) {
     return data;
 }
 
-std::vector<BYTE> RgnData(const std::vector<RECT>& rects) {
+std::vector<BYTE> RgnData(const std::vector<RECT>& rects)
+{
     return RgnDataWith(rects, [](RGNDATAHEADER&) {});
 }
 
-HRGN Make(const std::vector<RECT>& rects) {
+HRGN Make(const std::vector<RECT>& rects)
+{
     auto data = RgnData(rects);
     return ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), reinterpret_cast<const RGNDATA*>(data.data()));
 }
 
-std::vector<RECT> RectsOf(HRGN h) {
+std::vector<RECT> RectsOf(HRGN h)
+{
     DWORD size = GetRegionData(h, 0, nullptr);
     std::vector<BYTE> buf(size);
     EXPECT_EQ(GetRegionData(h, size, reinterpret_cast<RGNDATA*>(buf.data())), size);
@@ -45,7 +49,8 @@ std::vector<RECT> RectsOf(HRGN h) {
     return out;
 }
 
-std::string Str(const std::vector<RECT>& rects) {
+std::string Str(const std::vector<RECT>& rects)
+{
     std::string s;
     for (const RECT& r : rects)
         s += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
@@ -55,7 +60,8 @@ std::string Str(const std::vector<RECT>& rects) {
 
 class RegionTest : public gditest::LeakCheck {};
 
-TEST_F(RegionTest, ExtCreateRegionBuildsTheCanonicalBands) {
+TEST_F(RegionTest, ExtCreateRegionBuildsTheCanonicalBands)
+{
     struct Case {
         const char* catches;
         std::vector<RECT> in;
@@ -69,7 +75,10 @@ TEST_F(RegionTest, ExtCreateRegionBuildsTheCanonicalBands) {
         {"unsorted rows are ordered top to bottom", {{0, 1, 3, 2}, {2, 0, 4, 1}}, "(2,0,4,1)(0,1,3,2)", COMPLEXREGION},
         {"runs of a row sorted left to right", {{4, 0, 5, 1}, {1, 0, 3, 1}}, "(1,0,3,1)(4,0,5,1)", COMPLEXREGION},
         {"touching runs in a row merge", {{0, 0, 2, 1}, {2, 0, 5, 1}}, "(0,0,5,1)", SIMPLEREGION},
-        {"identical rows coalesce into one band", {{0, 0, 3, 1}, {0, 1, 3, 2}, {0, 2, 3, 3}}, "(0,0,3,3)", SIMPLEREGION},
+        {"identical rows coalesce into one band",
+         {{0, 0, 3, 1}, {0, 1, 3, 2}, {0, 2, 3, 3}},
+         "(0,0,3,3)",
+         SIMPLEREGION},
         {"rows with a gap do not coalesce", {{0, 0, 3, 1}, {0, 2, 3, 3}}, "(0,0,3,1)(0,2,3,3)", COMPLEXREGION},
         {"overlapping rectangles are united, bands split",
          {{0, 0, 4, 4}, {2, 2, 6, 6}},
@@ -98,7 +107,8 @@ TEST_F(RegionTest, ExtCreateRegionBuildsTheCanonicalBands) {
     }
 }
 
-TEST_F(RegionTest, ExtCreateRegionRefusesBadInput) {
+TEST_F(RegionTest, ExtCreateRegionRefusesBadInput)
+{
     const std::vector<RECT> two{{0, 0, 2, 2}, {4, 0, 6, 2}};
     auto good = RgnData(two);
     auto sized = [&](auto edit) { return RgnDataWith(two, edit); };
@@ -111,12 +121,13 @@ TEST_F(RegionTest, ExtCreateRegionRefusesBadInput) {
     };
     const Case cases[] = {
         {"count larger than the data given", sized([](RGNDATAHEADER& h) { h.nCount = 3; }), 64, nullptr},
-        {"count so large that its size wraps 32 bits",
-         sized([](RGNDATAHEADER& h) { h.nCount = 0x10000000; }), 64, nullptr},
+        {"count so large that its size wraps 32 bits", sized([](RGNDATAHEADER& h) { h.nCount = 0x10000000; }), 64,
+         nullptr},
         {"length shorter than the header", good, 31, nullptr},
         {"length shorter than the rectangles", good, 63, nullptr},
         {"header size below 32", sized([](RGNDATAHEADER& h) { h.dwSize = 16; }), 64, nullptr},
-        {"header size pushing the rectangles past the end", sized([](RGNDATAHEADER& h) { h.dwSize = 48; }), 64, nullptr},
+        {"header size pushing the rectangles past the end", sized([](RGNDATAHEADER& h) { h.dwSize = 48; }), 64,
+         nullptr},
         {"not RDH_RECTANGLES", sized([](RGNDATAHEADER& h) { h.iType = 2; }), 64, nullptr},
         {"a transformation", good, 64, &identity},
     };
@@ -134,7 +145,8 @@ TEST_F(RegionTest, ExtCreateRegionRefusesBadInput) {
     DeleteObject(h);
 }
 
-TEST_F(RegionTest, TheObserverSeesEachBatchWithItsCountAndBound) {
+TEST_F(RegionTest, TheObserverSeesEachBatchWithItsCountAndBound)
+{
     // A batch block as the shape builder passes it: room for 100, two used.
     auto data = RgnDataWith({{1, 0, 3, 1}, {4, 0, 5, 1}}, [](RGNDATAHEADER& h) { h.rcBound = RECT{1, 0, 5, 1}; });
     data.resize(32 + 16 * 100);
@@ -164,14 +176,15 @@ TEST_F(RegionTest, TheObserverSeesEachBatchWithItsCountAndBound) {
     DeleteObject(acc);
 }
 
-TEST_F(RegionTest, PtInRegionExcludesRightAndBottomEdges) {
+TEST_F(RegionTest, PtInRegionExcludesRightAndBottomEdges)
+{
     HRGN h = Make({{10, 10, 20, 20}, {30, 10, 40, 12}});
     struct Case {
         int x, y;
         BOOL in;
     } const cases[] = {
-        {10, 10, TRUE}, {19, 19, TRUE}, {20, 10, FALSE}, {10, 20, FALSE}, {9, 10, FALSE},
-        {10, 9, FALSE}, {25, 11, FALSE}, {39, 11, TRUE}, {39, 12, FALSE}, {30, 10, TRUE},
+        {10, 10, TRUE}, {19, 19, TRUE},  {20, 10, FALSE}, {10, 20, FALSE}, {9, 10, FALSE},
+        {10, 9, FALSE}, {25, 11, FALSE}, {39, 11, TRUE},  {39, 12, FALSE}, {30, 10, TRUE},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PtInRegion(h, c.x, c.y), c.in) << c.x << "," << c.y;
@@ -182,7 +195,8 @@ TEST_F(RegionTest, PtInRegionExcludesRightAndBottomEdges) {
     DeleteObject(h);
 }
 
-TEST_F(RegionTest, CombineRgnModesAndResultKinds) {
+TEST_F(RegionTest, CombineRgnModesAndResultKinds)
+{
     struct Case {
         int mode;
         std::string out;
@@ -214,7 +228,8 @@ TEST_F(RegionTest, CombineRgnModesAndResultKinds) {
     DeleteObject(b);
 }
 
-TEST_F(RegionTest, GetRegionDataSizeQueryAndRoundTrip) {
+TEST_F(RegionTest, GetRegionDataSizeQueryAndRoundTrip)
+{
     HRGN h = Make({{0, 0, 3, 1}, {5, 0, 9, 1}, {1, 1, 2, 4}});
     DWORD size = GetRegionData(h, 0, nullptr);
     EXPECT_EQ(size, 32u + 3 * 16);
@@ -235,7 +250,8 @@ TEST_F(RegionTest, GetRegionDataSizeQueryAndRoundTrip) {
     DeleteObject(back);
 }
 
-TEST_F(RegionTest, OffsetSetRectAndOverflow) {
+TEST_F(RegionTest, OffsetSetRectAndOverflow)
+{
     HRGN h = Make({{0, 0, 2, 2}, {3, 0, 4, 1}});
     EXPECT_EQ(OffsetRgn(h, 10, -5), COMPLEXREGION);
     EXPECT_EQ(Str(RectsOf(h)), "(10,-5,12,-4)(13,-5,14,-4)(10,-4,12,-3)");
@@ -246,7 +262,8 @@ TEST_F(RegionTest, OffsetSetRectAndOverflow) {
     DeleteObject(h);
 }
 
-TEST_F(RegionTest, DeletedAndWrongTypeHandlesFailHarmlessly) {
+TEST_F(RegionTest, DeletedAndWrongTypeHandlesFailHarmlessly)
+{
     HRGN h = CreateRectRgn(0, 0, 1, 1);
     HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
     EXPECT_TRUE(DeleteObject(h));
@@ -263,7 +280,8 @@ TEST_F(RegionTest, DeletedAndWrongTypeHandlesFailHarmlessly) {
     DeleteObject(brush);
 }
 
-TEST_F(RegionTest, AllocationFailureGivesABrokenRegionNotAWrongOne) {
+TEST_F(RegionTest, AllocationFailureGivesABrokenRegionNotAWrongOne)
+{
     HRGN a = Make({{0, 0, 4, 4}});
     HRGN b = Make({{2, 2, 6, 6}});
     {
@@ -289,7 +307,8 @@ TEST_F(RegionTest, AllocationFailureGivesABrokenRegionNotAWrongOne) {
 constexpr int kSize = 24;
 using Mask = std::vector<bool>;
 
-Mask MaskOf(const Region& r) {
+Mask MaskOf(const Region& r)
+{
     Mask m(kSize * kSize, false);
     for (const RECT& q : r.Rects())
         for (int y = q.top; y < q.bottom; ++y)
@@ -298,7 +317,8 @@ Mask MaskOf(const Region& r) {
     return m;
 }
 
-Mask MaskOf(const std::vector<RECT>& rects) {
+Mask MaskOf(const std::vector<RECT>& rects)
+{
     Mask m(kSize * kSize, false);
     for (const RECT& q : rects)
         for (int y = q.top; y < q.bottom; ++y)
@@ -307,7 +327,8 @@ Mask MaskOf(const std::vector<RECT>& rects) {
     return m;
 }
 
-Region FromMask(const Mask& m) {
+Region FromMask(const Mask& m)
+{
     std::vector<RECT> rows;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)
@@ -316,7 +337,8 @@ Region FromMask(const Mask& m) {
     return Region::FromRects(rows);
 }
 
-TEST(RegionOracle, RandomOperationsMatchAPixelMask) {
+TEST(RegionOracle, RandomOperationsMatchAPixelMask)
+{
     const unsigned seed = 20240611;
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> coord(0, kSize), count(0, 7);
@@ -339,10 +361,18 @@ TEST(RegionOracle, RandomOperationsMatchAPixelMask) {
             Mask expect(kSize * kSize);
             for (int i = 0; i < kSize * kSize; ++i) {
                 switch (op) {
-                case RegionOp::And: expect[i] = ma[i] && mb[i]; break;
-                case RegionOp::Or: expect[i] = ma[i] || mb[i]; break;
-                case RegionOp::Xor: expect[i] = ma[i] != mb[i]; break;
-                case RegionOp::Diff: expect[i] = ma[i] && !mb[i]; break;
+                case RegionOp::And:
+                    expect[i] = ma[i] && mb[i];
+                    break;
+                case RegionOp::Or:
+                    expect[i] = ma[i] || mb[i];
+                    break;
+                case RegionOp::Xor:
+                    expect[i] = ma[i] != mb[i];
+                    break;
+                case RegionOp::Diff:
+                    expect[i] = ma[i] && !mb[i];
+                    break;
                 }
             }
             ASSERT_TRUE(r.Valid()) << "seed " << seed << " round " << round << " op " << int(op);

@@ -14,7 +14,8 @@ const COLORREF kPaper = RGB(255, 255, 255);
 class TextTest : public gditest::LeakCheck {};
 
 // The columns and rows holding ink, as a rectangle; empty when none.
-RECT InkBox(const Canvas& c, const RECT& area) {
+RECT InkBox(const Canvas& c, const RECT& area)
+{
     RECT box{area.right, area.bottom, area.left, area.top};
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x)
@@ -27,7 +28,8 @@ RECT InkBox(const Canvas& c, const RECT& area) {
     return box;
 }
 
-TEST_F(TextTest, ChineseTextRendersItsGlyphs) {
+TEST_F(TextTest, ChineseTextRendersItsGlyphs)
+{
     const std::u16string about = u"Quorvane登陆器, Version 1.0";
     Canvas canvas(260, 24, kPaper);
     EXPECT_EQ(win::gdi::UnknownGlyphs(canvas.dc, about), 0) << "a font with the Chinese glyphs is found";
@@ -50,7 +52,8 @@ TEST_F(TextTest, ChineseTextRendersItsGlyphs) {
         ASSERT_EQ(bits[i * 4 + 3], 0) << "GDI's fourth byte stays 0 under text";
 }
 
-TEST_F(TextTest, CalcRectMeasuresWithoutDrawing) {
+TEST_F(TextTest, CalcRectMeasuresWithoutDrawing)
+{
     Canvas canvas(200, 100, kPaper);
     SIZE ext{};
     ASSERT_TRUE(GetTextExtentPoint32W(canvas.dc, u"Quorvane", 8, &ext));
@@ -73,7 +76,8 @@ TEST_F(TextTest, CalcRectMeasuresWithoutDrawing) {
     EXPECT_FALSE(GetTextExtentPoint32W(nullptr, u"x", 1, &empty));
 }
 
-TEST_F(TextTest, AlignmentAndVerticalCentring) {
+TEST_F(TextTest, AlignmentAndVerticalCentring)
+{
     struct Case {
         const char* catches;
         UINT format;
@@ -110,7 +114,8 @@ TEST_F(TextTest, AlignmentAndVerticalCentring) {
     }
 }
 
-TEST_F(TextTest, MnemonicsAreUnderlinedHiddenOrShownAsTyped) {
+TEST_F(TextTest, MnemonicsAreUnderlinedHiddenOrShownAsTyped)
+{
     auto draw = [](UINT format, Canvas& canvas) {
         RECT r{0, 0, 80, 24};
         DrawTextW(canvas.dc, u"&Open", -1, &r, format | DT_SINGLELINE);
@@ -128,7 +133,8 @@ TEST_F(TextTest, MnemonicsAreUnderlinedHiddenOrShownAsTyped) {
     EXPECT_EQ(calc.right, calcTyped.right) << "&& is one literal &";
 }
 
-TEST_F(TextTest, ClippedToTheRectangleUnlessNoClip) {
+TEST_F(TextTest, ClippedToTheRectangleUnlessNoClip)
+{
     const std::u16string text = u"Quorvane Quorvane Quorvane";
     for (UINT extra : {0u, UINT{DT_NOCLIP}}) {
         Canvas canvas(200, 30, kPaper);
@@ -142,7 +148,8 @@ TEST_F(TextTest, ClippedToTheRectangleUnlessNoClip) {
     }
 }
 
-TEST_F(TextTest, OpaqueBackgroundAndColours) {
+TEST_F(TextTest, OpaqueBackgroundAndColours)
+{
     Canvas canvas(100, 30, kPaper);
     SetBkColor(canvas.dc, RGB(0, 0, 255));
     SetTextColor(canvas.dc, RGB(255, 0, 0));
@@ -162,7 +169,8 @@ TEST_F(TextTest, OpaqueBackgroundAndColours) {
     EXPECT_EQ(canvas.At(50, 5), kPaper);
 }
 
-TEST_F(TextTest, BottomUpAnd24BitTargetsGetTheSamePixels) {
+TEST_F(TextTest, BottomUpAnd24BitTargetsGetTheSamePixels)
+{
     Canvas reference(120, 24, kPaper);
     RECT r{2, 2, 118, 22};
     DrawTextW(reference.dc, u"Quorvane登陆器", -1, &r, DT_SINGLELINE);
@@ -186,7 +194,8 @@ TEST_F(TextTest, BottomUpAnd24BitTargetsGetTheSamePixels) {
     }
 }
 
-TEST_F(TextTest, SelectedFontsChangeTheSize) {
+TEST_F(TextTest, SelectedFontsChangeTheSize)
+{
     Canvas canvas(10, 10, kPaper);
     LOGFONTW big{};
     big.lfHeight = -30;

@@ -131,8 +131,8 @@ TEST(StartupRefusal, SettingThatIsNotAWebHostEndsWithItsValueShown)
     for (const Case& c : cases) {
         const Outcome outcome = RunLauncher({}, {std::string("VARNEK_WEB_HOST=") + c.pszValue});
         EXPECT_EQ(outcome.status, 78) << c.pszShown;
-        const std::string strExpected = std::string("varnek: the setting VARNEK_WEB_HOST is ") + c.pszShown +
-                                        ", which is not a web host: ";
+        const std::string strExpected =
+            std::string("varnek: the setting VARNEK_WEB_HOST is ") + c.pszShown + ", which is not a web host: ";
         EXPECT_EQ(outcome.err.rfind(strExpected, 0), 0u) << outcome.err;
         EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "one line: " << outcome.err;
     }

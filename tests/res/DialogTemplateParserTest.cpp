@@ -15,20 +15,20 @@ namespace {
 std::vector<BYTE> extendedTemplate()
 {
     TemplateBuilder b;
-    b.word(1).word(0xFFFF);                              // dlgVer, signature
-    b.dword(7).dword(WS_EX_APPWINDOW);                   // helpId, exStyle
-    b.dword(WS_POPUP | WS_CAPTION | DS_SHELLFONT);       // style
-    b.word(2);                                           // cDlgItems
+    b.word(1).word(0xFFFF);                         // dlgVer, signature
+    b.dword(7).dword(WS_EX_APPWINDOW);              // helpId, exStyle
+    b.dword(WS_POPUP | WS_CAPTION | DS_SHELLFONT);  // style
+    b.word(2);                                      // cDlgItems
     b.rect(1, 2, 170, 62);
-    b.word(0);                                           // no menu
-    b.word(0);                                           // system class
+    b.word(0);  // no menu
+    b.word(0);  // system class
     b.text(u"About");
     b.word(8).word(400).byte(0).byte(1).text(u"MS Shell Dlg");
 
     b.alignDword();
     b.dword(0).dword(0).dword(WS_CHILD | WS_VISIBLE | SS_ICON);
     b.rect(14, 14, 20, 20);
-    b.dword(0xFFFFFFFF);                                 // id -1
+    b.dword(0xFFFFFFFF);  // id -1
     b.ordinal(0x0082).ordinal(128);
     b.word(0);
 

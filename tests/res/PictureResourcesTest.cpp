@@ -37,7 +37,8 @@ public:
     // 0xRRGGBB at (x, y) counted from the top.
     std::uint32_t at(int x, int y) const
     {
-        std::size_t offset = 40 + rowBytes() * static_cast<std::size_t>(height() - 1 - y) + static_cast<std::size_t>(x) * 3;
+        std::size_t offset =
+            40 + rowBytes() * static_cast<std::size_t>(height() - 1 - y) + static_cast<std::size_t>(x) * 3;
         return (std::uint32_t{m_bytes[offset + 2]} << 16) | (std::uint32_t{m_bytes[offset + 1]} << 8) | m_bytes[offset];
     }
     bool white(int x, int y) const { return at(x, y) == 0xFFFFFF; }
@@ -238,7 +239,8 @@ TEST(PictureResources, IconGroupHoldsThreeImagesWithMasks)
         for (int row = 0; row < size; ++row) {
             for (int x = 0; x < size; ++x) {
                 BYTE alpha = image[40 + (static_cast<std::size_t>(row * size + x)) * 4 + 3];
-                BYTE maskByte = image[40 + colourBytes + static_cast<std::size_t>(row) * maskRow + static_cast<std::size_t>(x / 8)];
+                BYTE maskByte =
+                    image[40 + colourBytes + static_cast<std::size_t>(row) * maskRow + static_cast<std::size_t>(x / 8)];
                 bool masked = maskByte & (0x80 >> (x % 8));
                 EXPECT_EQ(masked, alpha == 0) << "(" << x << ", " << row << ")";
                 transparent += alpha == 0;

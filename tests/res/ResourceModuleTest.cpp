@@ -17,10 +17,7 @@ constexpr WORD kEnglishUs = 0x0409;
 constexpr WORD kChinesePrc = 0x0804;
 constexpr WORD kGerman = 0x0407;
 
-std::vector<BYTE> bytesOf(const char* text)
-{
-    return std::vector<BYTE>(text, text + std::strlen(text));
-}
+std::vector<BYTE> bytesOf(const char* text) { return std::vector<BYTE>(text, text + std::strlen(text)); }
 
 // Owns a module made from .res bytes for one test.
 class LoadedModule {

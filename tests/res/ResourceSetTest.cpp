@@ -142,17 +142,17 @@ TEST(ResourceSet, VersionBlock)
     ASSERT_EQ(root->value.size(), 52u);
 
     const auto fixed = root->value;
-    EXPECT_EQ(readAt<DWORD>(fixed, 0), 0xFEEF04BDu);  // signature
-    EXPECT_EQ(readAt<DWORD>(fixed, 8), 0x00010000u);  // file version 1.0
-    EXPECT_EQ(readAt<DWORD>(fixed, 12), 0x00000001u); // .0.1
-    EXPECT_EQ(readAt<DWORD>(fixed, 16), 0x00010000u); // product version
+    EXPECT_EQ(readAt<DWORD>(fixed, 0), 0xFEEF04BDu);   // signature
+    EXPECT_EQ(readAt<DWORD>(fixed, 8), 0x00010000u);   // file version 1.0
+    EXPECT_EQ(readAt<DWORD>(fixed, 12), 0x00000001u);  // .0.1
+    EXPECT_EQ(readAt<DWORD>(fixed, 16), 0x00010000u);  // product version
     EXPECT_EQ(readAt<DWORD>(fixed, 20), 0x00000001u);
-    EXPECT_EQ(readAt<DWORD>(fixed, 24), 0x3Fu);       // flags mask
-    EXPECT_EQ(readAt<DWORD>(fixed, 28), 0u);          // flags
-    EXPECT_EQ(readAt<DWORD>(fixed, 32), 0x40004u);    // VOS_NT_WINDOWS32
-    EXPECT_EQ(readAt<DWORD>(fixed, 36), 1u);          // VFT_APP
-    EXPECT_EQ(readAt<DWORD>(fixed, 40), 0u);          // subtype
-    EXPECT_EQ(readAt<DWORD>(fixed, 44), 0u);          // no file date
+    EXPECT_EQ(readAt<DWORD>(fixed, 24), 0x3Fu);     // flags mask
+    EXPECT_EQ(readAt<DWORD>(fixed, 28), 0u);        // flags
+    EXPECT_EQ(readAt<DWORD>(fixed, 32), 0x40004u);  // VOS_NT_WINDOWS32
+    EXPECT_EQ(readAt<DWORD>(fixed, 36), 1u);        // VFT_APP
+    EXPECT_EQ(readAt<DWORD>(fixed, 40), 0u);        // subtype
+    EXPECT_EQ(readAt<DWORD>(fixed, 44), 0u);        // no file date
     EXPECT_EQ(readAt<DWORD>(fixed, 48), 0u);
 
     const VersionNode* strings = root->child(u"StringFileInfo");
@@ -229,8 +229,10 @@ TEST(ResourceSet, ManifestIsOneLineOfXml)
 
     const tinyxml2::XMLElement* application = assembly->FirstChildElement("application");
     EXPECT_STREQ(attribute(application, "xmlns"), "urn:schemas-microsoft-com:asm.v3");
-    const tinyxml2::XMLElement* dpiAware =
-        tinyxml2::XMLConstHandle(application).FirstChildElement("windowsSettings").FirstChildElement("dpiAware").ToElement();
+    const tinyxml2::XMLElement* dpiAware = tinyxml2::XMLConstHandle(application)
+                                               .FirstChildElement("windowsSettings")
+                                               .FirstChildElement("dpiAware")
+                                               .ToElement();
     ASSERT_TRUE(dpiAware);
     EXPECT_STREQ(attribute(dpiAware, "xmlns"), "http://schemas.microsoft.com/SMI/2005/WindowsSettings");
     EXPECT_STREQ(dpiAware->GetText(), "true");

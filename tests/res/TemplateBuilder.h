@@ -37,8 +37,10 @@ public:
     TemplateBuilder& ordinal(WORD value) { return word(0xFFFF).word(value); }
     TemplateBuilder& rect(short x, short y, short cx, short cy)
     {
-        return word(static_cast<WORD>(x)).word(static_cast<WORD>(y)).word(static_cast<WORD>(cx)).word(
-            static_cast<WORD>(cy));
+        return word(static_cast<WORD>(x))
+            .word(static_cast<WORD>(y))
+            .word(static_cast<WORD>(cx))
+            .word(static_cast<WORD>(cy));
     }
     TemplateBuilder& alignDword()
     {

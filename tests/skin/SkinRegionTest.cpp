@@ -167,13 +167,16 @@ TEST(SkinRegion, RowRunsInOrderInOneBatch)
     nearWhite.rows[0][1] = RGB(255, 255, 254);
     const Case cases[] = {
         {"all white: an empty batch and an empty region", Picture::FromText({"WWW", "WWW"}), {}, kUnsetBound},
-        {"one run per row, never merged across rows", Picture::FromText({"NNN", "NNN"}),
-         {{0, 0, 3, 1}, {0, 1, 3, 2}}, {0, 0, 3, 2}},
-        {"a run ending at the right edge", Picture::FromText({"WNNWN"}), {{1, 0, 3, 1}, {4, 0, 5, 1}},
-         {1, 0, 5, 1}},
+        {"one run per row, never merged across rows",
+         Picture::FromText({"NNN", "NNN"}),
+         {{0, 0, 3, 1}, {0, 1, 3, 2}},
+         {0, 0, 3, 2}},
+        {"a run ending at the right edge", Picture::FromText({"WNNWN"}), {{1, 0, 3, 1}, {4, 0, 5, 1}}, {1, 0, 5, 1}},
         {"runs at both edges", Picture::FromText({"NWWN"}), {{0, 0, 1, 1}, {3, 0, 4, 1}}, {0, 0, 4, 1}},
-        {"rows reached from the top of a bottom-up buffer", Picture::FromText({"WWNN", "NNWW"}),
-         {{2, 0, 4, 1}, {0, 1, 2, 2}}, {0, 0, 4, 2}},
+        {"rows reached from the top of a bottom-up buffer",
+         Picture::FromText({"WWNN", "NNWW"}),
+         {{2, 0, 4, 1}, {0, 1, 2, 2}},
+         {0, 0, 4, 2}},
         {"near white is opaque", nearWhite, {{0, 0, 3, 1}}, {0, 0, 3, 1}},
     };
     for (const Case& c : cases) {
@@ -274,7 +277,7 @@ TEST(SkinRegion, BatchesOfTwoThousandWithTheBlockGrowingByOneHundred)
         std::vector<std::size_t> batchSizes;
     };
     const Case cases[] = {
-        {3999, {2000, 0}}, // the final flush still makes a region, of nothing
+        {3999, {2000, 0}},  // the final flush still makes a region, of nothing
         {4001, {2000, 1}},
     };
     for (const Case& c : cases) {
@@ -298,8 +301,8 @@ TEST(SkinRegion, BatchesOfTwoThousandWithTheBlockGrowingByOneHundred)
                 ASSERT_TRUE(SameRect(rect, RECT{x, 0, x + 1, 1})) << Show(rect);
                 x += 2;
             }
-            RECT bound = batch.rects.empty() ? kUnsetBound
-                                             : RECT{batch.rects.front().left, 0, batch.rects.back().right, 1};
+            RECT bound =
+                batch.rects.empty() ? kUnsetBound : RECT{batch.rects.front().left, 0, batch.rects.back().right, 1};
             EXPECT_TRUE(SameRect(batch.bound, bound)) << Show(batch.bound);
         }
         EXPECT_EQ(spy.Named("CombineRgn").size(), 1u);
@@ -322,7 +325,7 @@ TEST(SkinRegion, FailuresReleaseWhatWasMade)
         Picture picture;
         unsigned failing;
         bool nullResult;
-        std::size_t batches; // regions asked for
+        std::size_t batches;  // regions asked for
     };
     const Case cases[] = {
         {"no working buffer", Picture::FromText({"NNN"}), 1, true, 0},
@@ -364,7 +367,7 @@ TEST(SkinRegion, AMissingDeviceContextGivesNullAndReleasesWhatWasMade)
     struct Case {
         const char* what;
         unsigned failingDc;
-        bool bufferMade; // the working buffer existed when the context failed
+        bool bufferMade;  // the working buffer existed when the context failed
     };
     const Case cases[] = {
         {"no device context", 1, false},

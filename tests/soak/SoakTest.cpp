@@ -47,9 +47,9 @@ bool AtMost(const test::WindowCensus& now, const test::WindowCensus& bound)
 {
     const win::GdiLiveCounts& a = now.gdi;
     const win::GdiLiveCounts& b = bound.gdi;
-    return now.windows <= bound.windows && now.topLevel <= bound.topLevel && a.bitmaps <= b.bitmaps &&
-           a.dcs <= b.dcs && a.regions <= b.regions && a.brushes <= b.brushes && a.fonts <= b.fonts &&
-           a.icons <= b.icons && a.globalBlocks <= b.globalBlocks && a.taskBlocks <= b.taskBlocks;
+    return now.windows <= bound.windows && now.topLevel <= bound.topLevel && a.bitmaps <= b.bitmaps && a.dcs <= b.dcs &&
+           a.regions <= b.regions && a.brushes <= b.brushes && a.fonts <= b.fonts && a.icons <= b.icons &&
+           a.globalBlocks <= b.globalBlocks && a.taskBlocks <= b.taskBlocks;
 }
 
 bool Same(const test::WindowCensus& a, const test::WindowCensus& b)

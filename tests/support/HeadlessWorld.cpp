@@ -5,50 +5,26 @@
 
 namespace test {
 
-HeadlessWorld::HeadlessWorld()
-{
-    win::InstallWindowSystem(m_presenter);
-}
+HeadlessWorld::HeadlessWorld() { win::InstallWindowSystem(m_presenter); }
 
-HeadlessWorld::~HeadlessWorld()
-{
-    win::UninstallWindowSystem();
-}
+HeadlessWorld::~HeadlessWorld() { win::UninstallWindowSystem(); }
 
 void HeadlessWorld::SetScreen(int width, int height, const RECT& workArea)
 {
     m_presenter.SetScreen(width, height, {workArea.left, workArea.top, workArea.right, workArea.bottom});
 }
 
-void HeadlessWorld::MoveMouse(int x, int y)
-{
-    m_presenter.MoveMouse({x, y});
-}
+void HeadlessWorld::MoveMouse(int x, int y) { m_presenter.MoveMouse({x, y}); }
 
-void HeadlessWorld::Press(int x, int y, display::MouseButton button)
-{
-    m_presenter.Press({x, y}, button);
-}
+void HeadlessWorld::Press(int x, int y, display::MouseButton button) { m_presenter.Press({x, y}, button); }
 
-void HeadlessWorld::Release(int x, int y, display::MouseButton button)
-{
-    m_presenter.Release({x, y}, button);
-}
+void HeadlessWorld::Release(int x, int y, display::MouseButton button) { m_presenter.Release({x, y}, button); }
 
-void HeadlessWorld::Click(int x, int y, display::MouseButton button)
-{
-    m_presenter.Click({x, y}, button);
-}
+void HeadlessWorld::Click(int x, int y, display::MouseButton button) { m_presenter.Click({x, y}, button); }
 
-void HeadlessWorld::DoubleClick(int x, int y, display::MouseButton button)
-{
-    m_presenter.DoubleClick({x, y}, button);
-}
+void HeadlessWorld::DoubleClick(int x, int y, display::MouseButton button) { m_presenter.DoubleClick({x, y}, button); }
 
-void HeadlessWorld::KeyPress(int virtualKey, unsigned modifiers)
-{
-    m_presenter.KeyPress(virtualKey, modifiers);
-}
+void HeadlessWorld::KeyPress(int virtualKey, unsigned modifiers) { m_presenter.KeyPress(virtualKey, modifiers); }
 
 void HeadlessWorld::ChooseSystemMenuItem(HWND hwnd, UINT commandId)
 {

@@ -8,7 +8,8 @@ ScriptedWeb::ScriptedWeb() { web::SetEngineFactory(Factory()); }
 
 ScriptedWeb::~ScriptedWeb() { web::SetEngineFactory({}); }
 
-web::ScriptedEngine* ScriptedWeb::OnlyEngine() const {
+web::ScriptedEngine* ScriptedWeb::OnlyEngine() const
+{
     const std::vector<web::ScriptedEngine*> engines = Engines();
     EXPECT_EQ(engines.size(), 1u) << "engines alive";
     return engines.size() == 1 ? engines.front() : nullptr;

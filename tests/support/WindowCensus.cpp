@@ -30,9 +30,8 @@ std::ostream& operator<<(std::ostream& out, const WindowCensus& census)
 {
     const win::GdiLiveCounts& g = census.gdi;
     return out << census.windows << " windows (" << census.topLevel << " top-level), " << g.bitmaps << " bitmaps, "
-               << g.dcs << " DCs, " << g.regions << " regions, " << g.brushes << " brushes, " << g.fonts
-               << " fonts, " << g.icons << " icons, " << g.globalBlocks << " global and " << g.taskBlocks
-               << " task blocks";
+               << g.dcs << " DCs, " << g.regions << " regions, " << g.brushes << " brushes, " << g.fonts << " fonts, "
+               << g.icons << " icons, " << g.globalBlocks << " global and " << g.taskBlocks << " task blocks";
 }
 
 }  // namespace test

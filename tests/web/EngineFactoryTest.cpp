@@ -6,7 +6,8 @@ namespace {
 
 class NullHost : public web::EngineHost {
 public:
-    web::NavigationVerdict BeforeNavigate(const web::NavigationRequest&) override {
+    web::NavigationVerdict BeforeNavigate(const web::NavigationRequest&) override
+    {
         return web::NavigationVerdict::Proceed;
     }
     void DocumentComplete(std::u16string_view) override {}
@@ -14,14 +15,16 @@ public:
     HRESULT ShowContextMenu(DWORD, POINT) override { return S_FALSE; }
 };
 
-TEST(EngineFactory, NoFactoryMeansNoEngine) {
+TEST(EngineFactory, NoFactoryMeansNoEngine)
+{
     web::SetEngineFactory({});
     NullHost host;
     EXPECT_FALSE(web::HasEngineFactory());
     EXPECT_EQ(web::CreateEngine(nullptr, host), nullptr);
 }
 
-TEST(EngineFactory, InstalledFactoryGetsTheViewAndHost) {
+TEST(EngineFactory, InstalledFactoryGetsTheViewAndHost)
+{
     NullHost host;
     HWND seenView = nullptr;
     web::EngineHost* seenHost = nullptr;

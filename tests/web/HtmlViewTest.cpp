@@ -26,7 +26,8 @@ public:
     void PostNcDestroy() override {}
 
     void OnBeforeNavigate2(LPCTSTR lpszURL, DWORD nFlags, LPCTSTR lpszTargetFrameName, CByteArray& baPostedData,
-                           LPCTSTR lpszHeaders, BOOL* pbCancel) override {
+                           LPCTSTR lpszHeaders, BOOL* pbCancel) override
+    {
         m_strUrl = lpszURL;
         m_nFlags = nFlags;
         m_strFrame = lpszTargetFrameName;
@@ -34,7 +35,8 @@ public:
         m_posted.assign(baPostedData.GetData(), baPostedData.GetData() + baPostedData.GetSize());
         *pbCancel = TRUE;
         CHtmlView::OnBeforeNavigate2(lpszURL, nFlags, lpszTargetFrameName, baPostedData, lpszHeaders, pbCancel);
-        if (m_bCancel) *pbCancel = TRUE;
+        if (m_bCancel)
+            *pbCancel = TRUE;
     }
     void OnDocumentComplete(LPCTSTR lpszURL) override { m_completed.push_back(lpszURL); }
 
@@ -47,10 +49,11 @@ public:
 
 class HtmlViewTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         AfxEnableControlContainer();
-        ASSERT_TRUE(m_host.CreateEx(0, AfxRegisterWndClass(0), u"host", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
-                                    nullptr, nullptr));
+        ASSERT_TRUE(m_host.CreateEx(0, AfxRegisterWndClass(0), u"host", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                                    nullptr));
     }
     void TearDown() override { m_host.DestroyWindow(); }
 
@@ -60,8 +63,10 @@ protected:
     const CRect m_rcView{20, 30, 420, 330};  // 400 x 300
 };
 
-TEST(HtmlViewWithoutContainer, CreateFailsBeforeTheControlContainerIsEnabled) {
-    if (AfxIsControlContainerEnabled()) GTEST_SKIP() << "needs a process where no test enabled the container yet";
+TEST(HtmlViewWithoutContainer, CreateFailsBeforeTheControlContainerIsEnabled)
+{
+    if (AfxIsControlContainerEnabled())
+        GTEST_SKIP() << "needs a process where no test enabled the container yet";
     test::HeadlessWorld world;
     test::ScriptedWeb web;
     CWnd host;
@@ -74,7 +79,8 @@ TEST(HtmlViewWithoutContainer, CreateFailsBeforeTheControlContainerIsEnabled) {
     host.DestroyWindow();
 }
 
-TEST_F(HtmlViewTest, CreateFailureLeavesNoWindowAndKeepsTheObject) {
+TEST_F(HtmlViewTest, CreateFailureLeavesNoWindowAndKeepsTheObject)
+{
     struct Case {
         const char* what;
         bool uninstallFactory;
@@ -98,7 +104,8 @@ TEST_F(HtmlViewTest, CreateFailureLeavesNoWindowAndKeepsTheObject) {
     }
 }
 
-TEST_F(HtmlViewTest, EngineFillsTheClippingViewAndFollowsItsSize) {
+TEST_F(HtmlViewTest, EngineFillsTheClippingViewAndFollowsItsSize)
+{
     CRecordingView view;
     ASSERT_TRUE(view.Create(NULL, NULL, WS_CHILD | WS_VISIBLE, m_rcView, &m_host, 0xFFFFFFFF));
     EXPECT_TRUE(view.GetStyle() & WS_CLIPCHILDREN);
@@ -120,7 +127,8 @@ TEST_F(HtmlViewTest, EngineFillsTheClippingViewAndFollowsItsSize) {
     EXPECT_EQ(engineRect(), CRect(0, 0, 10, 5));
 }
 
-TEST_F(HtmlViewTest, RequestedSizeIsGrantedAtTheOriginAndClippedToTheView) {
+TEST_F(HtmlViewTest, RequestedSizeIsGrantedAtTheOriginAndClippedToTheView)
+{
     CRecordingView view;
     ASSERT_TRUE(view.Create(NULL, NULL, WS_CHILD | WS_VISIBLE, m_rcView, &m_host, 1));
     IWebBrowser2* pBrowser = view.m_pBrowserApp;
@@ -160,7 +168,8 @@ TEST_F(HtmlViewTest, RequestedSizeIsGrantedAtTheOriginAndClippedToTheView) {
     EXPECT_EQ(cy, 280);
 }
 
-TEST_F(HtmlViewTest, NavigationReachesTheHooksWithEverythingTheEngineReported) {
+TEST_F(HtmlViewTest, NavigationReachesTheHooksWithEverythingTheEngineReported)
+{
     CRecordingView view;
     ASSERT_TRUE(view.Create(NULL, NULL, WS_CHILD | WS_VISIBLE, m_rcView, &m_host, 1));
     web::ScriptedEngine* pEngine = m_web.EngineIn(view.m_hWnd);
@@ -186,7 +195,8 @@ TEST_F(HtmlViewTest, NavigationReachesTheHooksWithEverythingTheEngineReported) {
     EXPECT_EQ(pEngine->Navigations().back().verdict, web::NavigationVerdict::Cancel);
 }
 
-TEST_F(HtmlViewTest, BaseHooksFillNoHostInformationAndLeaveTheContextMenuToTheEngine) {
+TEST_F(HtmlViewTest, BaseHooksFillNoHostInformationAndLeaveTheContextMenuToTheEngine)
+{
     CRecordingView view;
     ASSERT_TRUE(view.Create(NULL, NULL, WS_CHILD | WS_VISIBLE, m_rcView, &m_host, 1));
     web::ScriptedEngine* pEngine = m_web.EngineIn(view.m_hWnd);
@@ -204,7 +214,8 @@ TEST_F(HtmlViewTest, BaseHooksFillNoHostInformationAndLeaveTheContextMenuToTheEn
     EXPECT_EQ(pEngine->ContextMenusShown(), 1);
 }
 
-TEST_F(HtmlViewTest, DocumentIsHandedOutWithAReference) {
+TEST_F(HtmlViewTest, DocumentIsHandedOutWithAReference)
+{
     CRecordingView view;
     ASSERT_TRUE(view.Create(NULL, NULL, WS_CHILD | WS_VISIBLE, m_rcView, &m_host, 1));
     EXPECT_EQ(view.GetHtmlDocument(), nullptr);
@@ -217,7 +228,8 @@ TEST_F(HtmlViewTest, DocumentIsHandedOutWithAReference) {
     EXPECT_EQ(m_web.Ledger().Outstanding(), 0);
 }
 
-TEST_F(HtmlViewTest, PreTranslateMessageIsTheEngineAcceleratorHandling) {
+TEST_F(HtmlViewTest, PreTranslateMessageIsTheEngineAcceleratorHandling)
+{
     CRecordingView view;
     ASSERT_TRUE(view.Create(NULL, NULL, WS_CHILD | WS_VISIBLE, m_rcView, &m_host, 1));
     web::ScriptedEngine* pEngine = m_web.EngineIn(view.m_hWnd);
@@ -228,7 +240,8 @@ TEST_F(HtmlViewTest, PreTranslateMessageIsTheEngineAcceleratorHandling) {
     EXPECT_EQ(pEngine->OfferedAccelerators().size(), 2u);
 }
 
-TEST_F(HtmlViewTest, DestroyingTheWindowDeletesABaseViewAndItsEngine) {
+TEST_F(HtmlViewTest, DestroyingTheWindowDeletesABaseViewAndItsEngine)
+{
     g_nViewsDeleted = 0;
     auto* pView = new CCountedView;
     ASSERT_TRUE(pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, m_rcView, &m_host, 1));
@@ -239,7 +252,8 @@ TEST_F(HtmlViewTest, DestroyingTheWindowDeletesABaseViewAndItsEngine) {
     EXPECT_TRUE(m_web.Engines().empty());
 }
 
-TEST_F(HtmlViewTest, ViewWithoutWindowReleasedItsBrowserAndDoesNothing) {
+TEST_F(HtmlViewTest, ViewWithoutWindowReleasedItsBrowserAndDoesNothing)
+{
     CRecordingView view;
     ASSERT_TRUE(view.Create(NULL, NULL, WS_CHILD | WS_VISIBLE, m_rcView, &m_host, 1));
     IWebBrowser2* pKept = view.m_pBrowserApp;
@@ -260,7 +274,8 @@ TEST_F(HtmlViewTest, ViewWithoutWindowReleasedItsBrowserAndDoesNothing) {
     pKept->Release();
 }
 
-TEST_F(HtmlViewTest, DeletingTheObjectEndsWindowEngineAndReferences) {
+TEST_F(HtmlViewTest, DeletingTheObjectEndsWindowEngineAndReferences)
+{
     auto* pView = new CRecordingView;
     ASSERT_TRUE(pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, m_rcView, &m_host, 1));
     const HWND hView = pView->m_hWnd;

@@ -6,7 +6,8 @@
 
 namespace {
 
-TEST(OleAuto, StringsKeepTheirLengthAndTerminator) {
+TEST(OleAuto, StringsKeepTheirLengthAndTerminator)
+{
     struct Case {
         const char* what;
         std::u16string text;
@@ -27,7 +28,8 @@ TEST(OleAuto, StringsKeepTheirLengthAndTerminator) {
     }
 }
 
-TEST(OleAuto, NullInputs) {
+TEST(OleAuto, NullInputs)
+{
     EXPECT_EQ(SysAllocString(nullptr), nullptr);
     EXPECT_EQ(SysStringLen(nullptr), 0u);
     SysFreeString(nullptr);

@@ -24,7 +24,8 @@ using web::PageKind;
 using web::ScriptedEngine;
 using web::ScriptedPage;
 
-LPWSTR TaskCopy(const char16_t* text) {
+LPWSTR TaskCopy(const char16_t* text)
+{
     const std::size_t bytes = (std::char_traits<char16_t>::length(text) + 1) * sizeof(char16_t);
     auto* block = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
     std::memcpy(block, text, bytes);
@@ -35,16 +36,20 @@ LPWSTR TaskCopy(const char16_t* text) {
 // `cancel`.
 class RecordingHost : public web::EngineHost {
 public:
-    NavigationVerdict BeforeNavigate(const web::NavigationRequest& request) override {
-        events.push_back(u"navigate " + std::u16string(request.url) + u" [" + std::u16string(request.targetFrame) + u"]");
+    NavigationVerdict BeforeNavigate(const web::NavigationRequest& request) override
+    {
+        events.push_back(u"navigate " + std::u16string(request.url) + u" [" + std::u16string(request.targetFrame) +
+                         u"]");
         return cancel.count(std::u16string(request.url)) ? NavigationVerdict::Cancel : NavigationVerdict::Proceed;
     }
     void DocumentComplete(std::u16string_view url) override { events.push_back(u"complete " + std::u16string(url)); }
-    HRESULT GetHostInfo(DOCHOSTUIINFO* info) override {
+    HRESULT GetHostInfo(DOCHOSTUIINFO* info) override
+    {
         events.push_back(u"hostinfo");
         info->cbSize = 20;
         info->dwFlags = 12;
-        if (css) info->pchHostCss = TaskCopy(css);
+        if (css)
+            info->pchHostCss = TaskCopy(css);
         info->pchHostNS = TaskCopy(u"IE");
         return S_OK;
     }
@@ -56,13 +61,15 @@ public:
     HRESULT contextMenuResult = S_FALSE;
 };
 
-LRESULT CALLBACK PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 class ScriptedEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof(wc);
         wc.lpfnWndProc = &PlainProc;
@@ -74,7 +81,8 @@ protected:
         m_baseTaskBlocks = win::GetGdiLiveCounts().taskBlocks;
     }
 
-    ScriptedEngine& Make() {
+    ScriptedEngine& Make()
+    {
         m_engine = m_site.Factory()(m_view, m_host);
         EXPECT_NE(m_engine, nullptr);
         return static_cast<ScriptedEngine&>(*m_engine);
@@ -88,7 +96,8 @@ protected:
     std::unique_ptr<web::Engine> m_engine;
 };
 
-TEST_F(ScriptedEngineTest, InnerWindowIsAVisibleChildOverTheViewClientArea) {
+TEST_F(ScriptedEngineTest, InnerWindowIsAVisibleChildOverTheViewClientArea)
+{
     ScriptedEngine& engine = Make();
     const HWND inner = engine.Window();
     ASSERT_TRUE(IsWindow(inner));
@@ -107,18 +116,18 @@ TEST_F(ScriptedEngineTest, InnerWindowIsAVisibleChildOverTheViewClientArea) {
     EXPECT_TRUE(m_site.Engines().empty());
 }
 
-TEST_F(ScriptedEngineTest, CreationFailsOnRequestAndLeavesNoWindow) {
+TEST_F(ScriptedEngineTest, CreationFailsOnRequestAndLeavesNoWindow)
+{
     m_site.SetCreationFails(true);
     EXPECT_EQ(m_site.Factory()(m_view, m_host), nullptr);
     EXPECT_EQ(GetWindow(m_view, GW_CHILD), nullptr);
 }
 
-TEST_F(ScriptedEngineTest, AddressIsReportedCodeUnitForCodeUnit) {
+TEST_F(ScriptedEngineTest, AddressIsReportedCodeUnitForCodeUnit)
+{
     ScriptedEngine& engine = Make();
     const std::u16string addresses[] = {
-        u"",
-        u"http://play.quorvane.com/server/client/",
-        u"http://h/\u4E2D\u6587?a=1&b=%20",
+        u"", u"http://play.quorvane.com/server/client/", u"http://h/\u4E2D\u6587?a=1&b=%20",
         std::u16string(u"http://h/") + char16_t(0xDC00) + u"x",  // a lone low surrogate stays as it is
     };
     for (const std::u16string& address : addresses) {
@@ -129,7 +138,8 @@ TEST_F(ScriptedEngineTest, AddressIsReportedCodeUnitForCodeUnit) {
     }
 }
 
-TEST_F(ScriptedEngineTest, CancelledNavigationLoadsNothing) {
+TEST_F(ScriptedEngineTest, CancelledNavigationLoadsNothing)
+{
     ScriptedEngine& engine = Make();
     m_host.cancel = {u"http://h/blocked"};
     engine.StartNavigation(u"http://h/blocked");
@@ -140,7 +150,8 @@ TEST_F(ScriptedEngineTest, CancelledNavigationLoadsNothing) {
     EXPECT_EQ(m_host.events, (std::vector<std::u16string>{u"navigate http://h/blocked []"}));
 }
 
-TEST_F(ScriptedEngineTest, LoadRunsFromThePostedMessageOrOnRequest) {
+TEST_F(ScriptedEngineTest, LoadRunsFromThePostedMessageOrOnRequest)
+{
     ScriptedEngine& engine = Make();
     engine.StartNavigation(u"http://h/a");
     EXPECT_TRUE(engine.HasPendingLoads());
@@ -158,7 +169,8 @@ TEST_F(ScriptedEngineTest, LoadRunsFromThePostedMessageOrOnRequest) {
     EXPECT_EQ(engine.Completions(), (std::vector<std::u16string>{u"http://h/a", u"http://h/c"}));
 }
 
-TEST_F(ScriptedEngineTest, FramesetLoadsEachFrameBeforeCompletingItself) {
+TEST_F(ScriptedEngineTest, FramesetLoadsEachFrameBeforeCompletingItself)
+{
     ScriptedPage frameset;
     frameset.kind = PageKind::Frameset;
     frameset.frames = {{u"top", u"http://h/f1"}, {u"main", u"http://h/f2"}, {u"ad", u"http://h/f3"}};
@@ -170,10 +182,15 @@ TEST_F(ScriptedEngineTest, FramesetLoadsEachFrameBeforeCompletingItself) {
     engine.FinishLoading();
 
     EXPECT_EQ(m_host.events, (std::vector<std::u16string>{
-                                 u"navigate http://h/ []", u"hostinfo",                                //
-                                 u"navigate http://h/f1 [top]", u"hostinfo", u"complete http://h/f1",  //
-                                 u"navigate http://h/f2 [main]",                                       //
-                                 u"navigate http://h/f3 [ad]", u"hostinfo", u"complete http://h/f3",   //
+                                 u"navigate http://h/ []",
+                                 u"hostinfo",  //
+                                 u"navigate http://h/f1 [top]",
+                                 u"hostinfo",
+                                 u"complete http://h/f1",         //
+                                 u"navigate http://h/f2 [main]",  //
+                                 u"navigate http://h/f3 [ad]",
+                                 u"hostinfo",
+                                 u"complete http://h/f3",  //
                                  u"complete http://h/",
                              }));
     const web::ScriptedDocument* top = engine.TopDocument();
@@ -185,7 +202,8 @@ TEST_F(ScriptedEngineTest, FramesetLoadsEachFrameBeforeCompletingItself) {
     EXPECT_EQ(top->body->tagName, u"FRAMESET");
 }
 
-TEST_F(ScriptedEngineTest, FrameNavigationReplacesOnlyThatFrame) {
+TEST_F(ScriptedEngineTest, FrameNavigationReplacesOnlyThatFrame)
+{
     ScriptedPage frameset;
     frameset.kind = PageKind::Frameset;
     frameset.frames = {{u"main", u"http://h/f1"}};
@@ -197,8 +215,8 @@ TEST_F(ScriptedEngineTest, FrameNavigationReplacesOnlyThatFrame) {
 
     engine.StartNavigation(u"http://h/next", u"main");
     engine.FinishLoading();
-    EXPECT_EQ(m_host.events, (std::vector<std::u16string>{u"navigate http://h/next [main]", u"hostinfo",
-                                                          u"complete http://h/next"}));
+    EXPECT_EQ(m_host.events,
+              (std::vector<std::u16string>{u"navigate http://h/next [main]", u"hostinfo", u"complete http://h/next"}));
     EXPECT_EQ(engine.CurrentUrl(), u"http://h/");
     EXPECT_EQ(engine.TopDocument()->frames[0].url, u"http://h/next");
 
@@ -208,7 +226,8 @@ TEST_F(ScriptedEngineTest, FrameNavigationReplacesOnlyThatFrame) {
     EXPECT_EQ(engine.CurrentUrl(), u"http://h/other");
 }
 
-TEST_F(ScriptedEngineTest, HostInformationIsRecordedAndFreed) {
+TEST_F(ScriptedEngineTest, HostInformationIsRecordedAndFreed)
+{
     ScriptedEngine& engine = Make();
     engine.StartNavigation(u"http://h/");
     engine.FinishLoading();
@@ -229,7 +248,8 @@ TEST_F(ScriptedEngineTest, HostInformationIsRecordedAndFreed) {
     EXPECT_EQ(engine.TopDocument()->hostBackground, std::nullopt);
 }
 
-TEST_F(ScriptedEngineTest, DocumentModelReadsBackAndCountsEveryReference) {
+TEST_F(ScriptedEngineTest, DocumentModelReadsBackAndCountsEveryReference)
+{
     ScriptedPage page;
     page.attributes = {{u"scroll", u"yes"}};
     page.style = web::AttributeMap{{u"overflow", u"auto"}};
@@ -278,7 +298,8 @@ TEST_F(ScriptedEngineTest, DocumentModelReadsBackAndCountsEveryReference) {
     EXPECT_EQ(m_site.Ledger().overReleased, 1) << "a surplus release is counted, not a crash";
 }
 
-TEST_F(ScriptedEngineTest, PageKindsAnswerTheDocumentModelAsServed) {
+TEST_F(ScriptedEngineTest, PageKindsAnswerTheDocumentModelAsServed)
+{
     struct Case {
         const char* what;
         PageKind kind;
@@ -296,7 +317,8 @@ TEST_F(ScriptedEngineTest, PageKindsAnswerTheDocumentModelAsServed) {
     for (const Case& c : cases) {
         ScriptedPage page;
         page.kind = c.kind;
-        if (!c.hasStyle) page.style.reset();
+        if (!c.hasStyle)
+            page.style.reset();
         m_site.Serve(u"http://h/", page);
         engine.StartNavigation(u"http://h/");
         engine.FinishLoading();
@@ -307,7 +329,8 @@ TEST_F(ScriptedEngineTest, PageKindsAnswerTheDocumentModelAsServed) {
         EXPECT_EQ(SUCCEEDED(disp->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&doc))), c.isHtml)
             << c.what;
         IHTMLElement* body = nullptr;
-        if (doc) doc->get_body(&body);
+        if (doc)
+            doc->get_body(&body);
         EXPECT_EQ(body != nullptr, c.hasBody) << c.what;
         IHTMLBodyElement* bodyElement = nullptr;
         IHTMLStyle* style = nullptr;
@@ -321,13 +344,15 @@ TEST_F(ScriptedEngineTest, PageKindsAnswerTheDocumentModelAsServed) {
         }
         EXPECT_EQ(style != nullptr, c.styled) << c.what;
         for (IUnknown* p : std::initializer_list<IUnknown*>{style, bodyElement, body, doc, disp}) {
-            if (p) p->Release();
+            if (p)
+                p->Release();
         }
         EXPECT_EQ(m_site.Ledger().Outstanding(), 0) << c.what;
     }
 }
 
-TEST_F(ScriptedEngineTest, AcceleratorsMatchKeyAndHeldModifiersExactly) {
+TEST_F(ScriptedEngineTest, AcceleratorsMatchKeyAndHeldModifiersExactly)
+{
     ScriptedEngine& engine = Make();
     struct Case {
         const char* what;
@@ -352,10 +377,12 @@ TEST_F(ScriptedEngineTest, AcceleratorsMatchKeyAndHeldModifiersExactly) {
         {"Left", WM_KEYDOWN, VK_LEFT, {}, AcceleratorResult::NotTranslated},
     };
     for (const Case& c : cases) {
-        for (int vk : c.held) m_world.KeyDown(vk);
+        for (int vk : c.held)
+            m_world.KeyDown(vk);
         MSG msg{engine.Window(), c.message, c.key, 0, 0, {0, 0}};
         EXPECT_EQ(engine.TranslateAccelerator(msg), c.expected) << c.what;
-        for (auto it = c.held.rbegin(); it != c.held.rend(); ++it) m_world.KeyUp(*it);
+        for (auto it = c.held.rbegin(); it != c.held.rend(); ++it)
+            m_world.KeyUp(*it);
     }
     EXPECT_EQ(engine.OfferedAccelerators().size(), std::size(cases));
 
@@ -366,7 +393,8 @@ TEST_F(ScriptedEngineTest, AcceleratorsMatchKeyAndHeldModifiersExactly) {
     EXPECT_EQ(engine.TranslateAccelerator(mouse), web::AcceleratorResult::NotTranslated);
 }
 
-TEST_F(ScriptedEngineTest, ClickFocusesThePageAndRightReleaseAsksForTheContextMenu) {
+TEST_F(ScriptedEngineTest, ClickFocusesThePageAndRightReleaseAsksForTheContextMenu)
+{
     ScriptedEngine& engine = Make();
     m_world.Click(50, 60);
     m_world.Pump();
@@ -381,12 +409,14 @@ TEST_F(ScriptedEngineTest, ClickFocusesThePageAndRightReleaseAsksForTheContextMe
     EXPECT_EQ(engine.ContextMenusShown(), 1);
 
     std::vector<UINT> messages;
-    for (const web::ReceivedMessage& m : engine.Received()) messages.push_back(m.message);
+    for (const web::ReceivedMessage& m : engine.Received())
+        messages.push_back(m.message);
     EXPECT_EQ(messages, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDOWN,
                                            WM_RBUTTONUP}));
 }
 
-TEST_F(ScriptedEngineTest, PaintShowsTheBodyBackground) {
+TEST_F(ScriptedEngineTest, PaintShowsTheBodyBackground)
+{
     struct Case {
         const char* what;
         std::optional<COLORREF> pageBackground;

@@ -43,10 +43,10 @@ TEST_F(DesktopActions, AMoveOfTheDesktopIsAUsersMoveThatTheWindowMayChange)
     world.Pump();
     ClearLog();
     Desktop().UserMovedWindow(win::WindowIdOf(h), {300, 40});
-    EXPECT_EQ(Sequence(h, {WM_ENTERSIZEMOVE, WM_MOVING, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE,
-                           WM_EXITSIZEMOVE}),
-              (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_MOVING, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE,
-                                 WM_EXITSIZEMOVE}));
+    EXPECT_EQ(
+        Sequence(h, {WM_ENTERSIZEMOVE, WM_MOVING, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_EXITSIZEMOVE}),
+        (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_MOVING, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE,
+                           WM_EXITSIZEMOVE}));
     EXPECT_EQ(RectOf(h).left, 300);
     EXPECT_EQ(RectOf(h).top, 40);
     EXPECT_EQ(world.Presenter().Find(win::WindowIdOf(h))->rect, (display::Rect{300, 40, 1100, 550}));
@@ -96,8 +96,8 @@ TEST_F(DesktopActions, ASizeOfTheDesktopIsAUsersSizeWithinTheTrackingLimits)
         edges.clear();
         Desktop().UserResizedWindow(win::WindowIdOf(sizable), c.to);
         const RECT r = RectOf(sizable);
-        EXPECT_TRUE(EqualRect(&r, &c.expected)) << c.what << ": " << r.left << "," << r.top << "-" << r.right << ","
-                                                << r.bottom;
+        EXPECT_TRUE(EqualRect(&r, &c.expected))
+            << c.what << ": " << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
         ASSERT_EQ(edges.size(), 1u) << c.what;
         EXPECT_EQ(edges[0], c.edge) << c.what;
     }
@@ -137,11 +137,11 @@ TEST_F(DesktopActions, StateChangesOfTheDesktopAreSystemCommands)
     EXPECT_EQ(RectOf(h).left, 100) << "un-maximized to where it was";
     Desktop().UserMinimizedWindow(id);
     EXPECT_TRUE(IsIconic(h));
-    Desktop().UserMovedWindow(id, {5, 5}); // the desktop's word on a minimized window is not the user's
+    Desktop().UserMovedWindow(id, {5, 5});  // the desktop's word on a minimized window is not the user's
     Desktop().UserRestoredWindow(id);
     EXPECT_FALSE(IsIconic(h));
     EXPECT_EQ(RectOf(h).left, 100);
-    Desktop().UserRestoredWindow(id); // already restored: nothing
+    Desktop().UserRestoredWindow(id);  // already restored: nothing
     EXPECT_EQ(commands(h), (std::vector<WPARAM>{SC_MAXIMIZE, SC_RESTORE, SC_MINIMIZE, SC_RESTORE}));
 
     // A window without a maximize box refuses the desktop's maximize.

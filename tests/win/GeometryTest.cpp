@@ -22,13 +22,14 @@ TEST_F(Geometry, ClientAreaFollowsTheFrameMetrics)
     struct Case {
         const char* what;
         DWORD style;
-        RECT client; // in window coordinates, for a 200 x 100 window
+        RECT client;  // in window coordinates, for a 200 x 100 window
     };
     const Case cases[] = {
         {"borderless popup", WS_POPUP, {0, 0, 200, 100}},
         {"bordered popup", WS_POPUP | WS_BORDER, {1, 1, 199, 99}},
         {"dialog frame with caption", WS_POPUP | WS_CAPTION, {fixed, fixed + caption, 200 - fixed, 100 - fixed}},
-        {"sizing frame with caption", WS_POPUP | WS_CAPTION | WS_THICKFRAME,
+        {"sizing frame with caption",
+         WS_POPUP | WS_CAPTION | WS_THICKFRAME,
          {sizing, sizing + caption, 200 - sizing, 100 - sizing}},
     };
     for (const Case& c : cases) {
@@ -130,8 +131,8 @@ TEST_F(Geometry, AWindowsMonitorIsTheOneItOverlapsMostAndItMaximizesThere)
         const RECT expected = c.onSecond ? RECT{1280, 30, 2560, 1024} : RECT{0, 0, 1280, 984};
         RECT r{};
         GetWindowRect(h, &r);
-        EXPECT_TRUE(Same(r, expected)) << c.what << ": maximized to " << r.left << "," << r.top << "-" << r.right
-                                       << "," << r.bottom;
+        EXPECT_TRUE(Same(r, expected)) << c.what << ": maximized to " << r.left << "," << r.top << "-" << r.right << ","
+                                       << r.bottom;
         DestroyWindow(h);
     }
     HWND away = MakeTopLevel(style, {2700, 1100, 2800, 1200});
@@ -152,7 +153,7 @@ TEST(RectHelpers, MulDivRoundsHalvesAwayFromZero)
     }
     RECT out{9, 9, 9, 9};
     const RECT a{0, 0, 10, 10};
-    const RECT b{10, 0, 20, 10}; // touching, not overlapping
+    const RECT b{10, 0, 20, 10};  // touching, not overlapping
     EXPECT_FALSE(IntersectRect(&out, &a, &b));
     EXPECT_TRUE(IsRectEmpty(&out));
     EXPECT_FALSE(PtInRect(&a, POINT{10, 5})) << "right edge is outside";

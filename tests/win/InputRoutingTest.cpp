@@ -22,10 +22,10 @@ TEST_F(InputRouting, APressInARegionHoleReachesTheWindowBeneath)
     ASSERT_TRUE(SetWindowRgn(above, shape, TRUE));
     world.Pump();
     ClearLog();
-    world.Click(110, 110); // (10, 10) in the shaped window: inside the shape
+    world.Click(110, 110);  // (10, 10) in the shaped window: inside the shape
     world.Pump();
     EXPECT_EQ(GetActiveWindow(), above);
-    world.Click(200, 200); // (100, 100): inside the hole
+    world.Click(200, 200);  // (100, 100): inside the hole
     world.Pump();
     ASSERT_EQ(Of(below, WM_LBUTTONDOWN).size(), 1u);
     EXPECT_EQ(GET_X_LPARAM(Of(below, WM_LBUTTONDOWN)[0].lParam), 200);
@@ -76,7 +76,7 @@ TEST_F(InputRouting, DoubleClicksNeedTheClassStyleTimeAndDistance)
     };
     for (const Case& c : {Case{"quick, same place", 0, 0, true}, Case{"at the time limit", 500, 2, true},
                           Case{"too late", 501, 0, false}, Case{"too far", 0, 3, false}}) {
-        world.AdvanceTime(10000); // nothing pairs with an earlier case
+        world.AdvanceTime(10000);  // nothing pairs with an earlier case
         ClearLog();
         world.Click(50, 50);
         world.AdvanceTime(c.gap);
@@ -126,7 +126,7 @@ TEST_F(InputRouting, ACaptionPressMovesTheWindowWithTheMouseUntilRelease)
     DragFromClientPresses();
     world.Pump();
     world.Press(150, 120);
-    world.Pump(); // the press handler posts the caption press, which starts the move
+    world.Pump();  // the press handler posts the caption press, which starts the move
     world.MoveMouse(170, 150);
     world.MoveMouse(250, 220);
     RECT r{};
@@ -167,7 +167,7 @@ TEST_F(InputRouting, NothingMovesWhenTheButtonIsUpBeforeTheCaptionPressIsProcess
 {
     HWND h = MakeTopLevel(WS_POPUP | WS_VISIBLE, {100, 100, 300, 300});
     world.Click(150, 120);
-    world.Pump(); // press and release retrieved
+    world.Pump();  // press and release retrieved
     PostMessageW(h, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(50, 20));
     world.Pump();
     world.MoveMouse(400, 400);
@@ -187,7 +187,7 @@ TEST_F(InputRouting, APresenterThatRunsTheMoveItselfReportsThePosition)
     world.Press(150, 120);
     world.Pump();
     EXPECT_EQ(world.Presenter().InteractiveMoveRequests(), 1);
-    world.MoveMouse(300, 300); // the window manager moves it, not the window system
+    world.MoveMouse(300, 300);  // the window manager moves it, not the window system
     RECT r{};
     GetWindowRect(h, &r);
     EXPECT_EQ(r.left, 100);
@@ -244,7 +244,7 @@ TEST_F(InputRouting, DraggingTheThickFrameSizesWithSizingMessages)
         return false;
     });
     world.Pump();
-    world.Press(498, 250); // the right edge
+    world.Press(498, 250);  // the right edge
     world.Pump();
     world.MoveMouse(548, 250);
     EXPECT_EQ(seenBeforeStep.right, 500) << "WM_SIZING comes before the step takes effect";
@@ -255,7 +255,7 @@ TEST_F(InputRouting, DraggingTheThickFrameSizesWithSizingMessages)
     EXPECT_EQ(r.left, 100);
     world.Press(498 + 100, 250);
     world.Pump();
-    world.Release(0, 250); // far past the minimum tracking width
+    world.Release(0, 250);  // far past the minimum tracking width
     GetWindowRect(h, &r);
     EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXMIN));
 }
@@ -273,8 +273,8 @@ TEST_F(InputRouting, CaptionButtonsAndSystemMenuPostSystemCommands)
         LRESULT hit;
     };
     for (const Case& c : {Case{400 - frame - button / 2, HTCLOSE}, Case{400 - frame - button * 3 / 2, HTMAXBUTTON},
-                          Case{400 - frame - button * 5 / 2, HTMINBUTTON}, Case{200, HTCAPTION},
-                          Case{200, HTCLIENT}, Case{500, HTNOWHERE}}) {
+                          Case{400 - frame - button * 5 / 2, HTMINBUTTON}, Case{200, HTCAPTION}, Case{200, HTCLIENT},
+                          Case{500, HTNOWHERE}}) {
         const int py = c.hit == HTCLIENT ? 200 : y;
         EXPECT_EQ(SendMessageW(h, WM_NCHITTEST, 0, MAKELPARAM(c.x, py)), c.hit) << c.x;
     }
@@ -294,7 +294,7 @@ TEST_F(InputRouting, CaptionButtonsAndSystemMenuPostSystemCommands)
     EXPECT_EQ(GetMenuStringW(menu, 0x10, text, 16, MF_BYCOMMAND), 8);
     ClearLog();
     world.ChooseSystemMenuItem(h, 0x10);
-    world.ChooseSystemMenuItem(h, 0x20); // not in the menu: nothing
+    world.ChooseSystemMenuItem(h, 0x20);  // not in the menu: nothing
     world.ChooseSystemMenuItem(h, SC_RESTORE);
     world.Pump();
     const auto commands = Of(h, WM_SYSCOMMAND);

@@ -28,8 +28,8 @@ TEST_F(MessageQueue, PostedBeforeQuitBeforeInputBeforePaintBeforeTimers)
     Drain();
     SetTimer(h, 1, 100, nullptr);
     world.AdvanceTime(150);
-    world.KeyDown('A');                       // input, focus is h
-    PostMessageW(h, WM_USER + 1, 0, 0);       // posted after the input, still first
+    world.KeyDown('A');                  // input, focus is h
+    PostMessageW(h, WM_USER + 1, 0, 0);  // posted after the input, still first
     InvalidateRect(h, nullptr, TRUE);
     PostQuitMessage(3);
     PostMessageW(h, WM_USER + 2, 0, 0);

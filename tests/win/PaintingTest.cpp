@@ -23,7 +23,7 @@ protected:
         SetHandler([this](HWND hwnd, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
             if (message == WM_ERASEBKGND) {
                 if (!answerErase) {
-                    return false; // the class has no brush: nothing erased
+                    return false;  // the class has no brush: nothing erased
                 }
                 RECT client{};
                 GetClientRect(hwnd, &client);
@@ -127,8 +127,8 @@ TEST_F(Painting, ExplicitInvalidationErasesInBeginPaintUnlessErasedNow)
     const Case cases[] = {
         {"InvalidateRect with erase", [](HWND h) { InvalidateRect(h, nullptr, TRUE); }, 0, 1},
         {"InvalidateRect without erase", [](HWND h) { InvalidateRect(h, nullptr, FALSE); }, 0, 0},
-        {"RedrawWindow with RDW_ERASE",
-         [](HWND h) { RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE); }, 0, 1},
+        {"RedrawWindow with RDW_ERASE", [](HWND h) { RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE); },
+         0, 1},
         {"RedrawWindow with RDW_ERASENOW",
          [](HWND h) { RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW); }, 1, 0},
     };
@@ -154,15 +154,15 @@ TEST_F(Painting, ExposureByTheWindowSystemErasesAtOnce)
         bool childErased;
     };
     const Case cases[] = {
-        {"a resize of the window", [](HWND top, HWND) { SetWindowPos(top, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER); },
-         true, true},
-        {"a child moved: its old place in the parent", [](HWND, HWND child) { MoveWindow(child, 100, 50, 40, 40, TRUE); },
-         true, true},
+        {"a resize of the window",
+         [](HWND top, HWND) { SetWindowPos(top, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER); }, true, true},
+        {"a child moved: its old place in the parent",
+         [](HWND, HWND child) { MoveWindow(child, 100, 50, 40, 40, TRUE); }, true, true},
         {"a child hidden", [](HWND, HWND child) { ShowWindow(child, SW_HIDE); }, true, false},
-        {"a new region with redraw",
-         [](HWND top, HWND) { SetWindowRgn(top, CreateRectRgn(0, 0, 100, 100), TRUE); }, true, true},
-        {"a new region without redraw",
-         [](HWND top, HWND) { SetWindowRgn(top, CreateRectRgn(0, 0, 100, 100), FALSE); }, false, false},
+        {"a new region with redraw", [](HWND top, HWND) { SetWindowRgn(top, CreateRectRgn(0, 0, 100, 100), TRUE); },
+         true, true},
+        {"a new region without redraw", [](HWND top, HWND) { SetWindowRgn(top, CreateRectRgn(0, 0, 100, 100), FALSE); },
+         false, false},
         {"a move of a top-level window exposes nothing of it",
          [](HWND top, HWND) { SetWindowPos(top, nullptr, 50, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }, false, false},
     };
@@ -228,7 +228,7 @@ TEST_F(Painting, InvalidationReachesEveryDescendantBelowAParentThatDoesNotClipTh
     struct Case {
         const char* what;
         std::function<void()> invalidate;
-        std::vector<HWND> painted; // in paint order
+        std::vector<HWND> painted;  // in paint order
     };
     const RECT upper{0, 0, 300, 90};
     const Case cases[] = {
@@ -236,7 +236,8 @@ TEST_F(Painting, InvalidationReachesEveryDescendantBelowAParentThatDoesNotClipTh
         {"a part of the parent above the view", [&] { InvalidateRect(top, &upper, FALSE); }, {top, side}},
         {"the view clips its child", [&] { InvalidateRect(view, nullptr, FALSE); }, {view}},
         {"all children through the view",
-         [&] { RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); }, {view, inner}},
+         [&] { RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); },
+         {view, inner}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -27,15 +27,9 @@ std::vector<Seen>& Log()
     return log;
 }
 
-void SetHandler(Handler handler)
-{
-    g_handler = std::move(handler);
-}
+void SetHandler(Handler handler) { g_handler = std::move(handler); }
 
-void ClearLog()
-{
-    Log().clear();
-}
+void ClearLog() { Log().clear(); }
 
 void RegisterTestClass()
 {

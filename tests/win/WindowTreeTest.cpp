@@ -49,9 +49,9 @@ TEST_F(WindowTree, DestructionOrderFollowsOwnersAndChildren)
         }
     }
     const std::vector<std::pair<HWND, UINT>> expected{
-        {owned, WM_DESTROY},  {ownedChild, WM_DESTROY}, {ownedChild, WM_NCDESTROY}, {owned, WM_NCDESTROY},
-        {owner, WM_DESTROY},  {a, WM_DESTROY},          {aa, WM_DESTROY},           {aa, WM_NCDESTROY},
-        {a, WM_NCDESTROY},    {owner, WM_NCDESTROY},
+        {owned, WM_DESTROY}, {ownedChild, WM_DESTROY}, {ownedChild, WM_NCDESTROY}, {owned, WM_NCDESTROY},
+        {owner, WM_DESTROY}, {a, WM_DESTROY},          {aa, WM_DESTROY},           {aa, WM_NCDESTROY},
+        {a, WM_NCDESTROY},   {owner, WM_NCDESTROY},
     };
     EXPECT_EQ(order, expected);
     for (HWND h : {owner, a, aa, owned, ownedChild}) {

@@ -44,8 +44,8 @@ int main(int argc, char** argv)
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         const std::filesystem::path dir = std::filesystem::path(argv[2]) / name;
         std::filesystem::create_directories(dir);
-        cairo_surface_t* surface = cairo_image_surface_create_for_data(
-            const_cast<unsigned char*>(pixels->pixels), CAIRO_FORMAT_ARGB32, size, size, pixels->stride);
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(const_cast<unsigned char*>(pixels->pixels),
+                                                                       CAIRO_FORMAT_ARGB32, size, size, pixels->stride);
         const cairo_status_t status = cairo_surface_write_to_png(surface, (dir / "varnek.png").c_str());
         cairo_surface_destroy(surface);
         ::DestroyIcon(icon);

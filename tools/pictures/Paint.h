@@ -7,10 +7,7 @@
 
 namespace pictures {
 
-inline void setColour(cairo_t* cr, Rgb c, double alpha = 1.0)
-{
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
-}
+inline void setColour(cairo_t* cr, Rgb c, double alpha = 1.0) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
 inline void addStop(cairo_pattern_t* pattern, double offset, Rgb c, double alpha = 1.0)
 {

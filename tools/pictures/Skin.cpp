@@ -16,16 +16,10 @@ namespace pictures {
 namespace {
 
 // Rows from this one down are inside across the whole width.
-int fullRowsFrom(SkinKind kind)
-{
-    return kind == SkinKind::Launcher ? 80 : 77;
-}
+int fullRowsFrom(SkinKind kind) { return kind == SkinKind::Launcher ? 80 : 77; }
 
 // Where the browser control starts covering the skin.
-int bandBottom(SkinKind kind)
-{
-    return kind == SkinKind::Launcher ? 130 : 113;
-}
+int bandBottom(SkinKind kind) { return kind == SkinKind::Launcher ? 130 : 113; }
 
 // The generator's invariants fail the build rather than yield a wrong
 // picture.
@@ -128,7 +122,8 @@ Draft serverListDraft(int base)
         for (int x = from; x < to; ++x) {
             double t = (x - from) / static_cast<double>(to - from);
             int d = static_cast<int>(std::lround(base - 10 * std::sin(M_PI * t)));
-            draft.outline.depth[static_cast<std::size_t>(x)] = std::min(draft.outline.depth[static_cast<std::size_t>(x)], d);
+            draft.outline.depth[static_cast<std::size_t>(x)] =
+                std::min(draft.outline.depth[static_cast<std::size_t>(x)], d);
         }
     };
     swag(48, 122);
@@ -371,9 +366,7 @@ void finishPixels(cairo_surface_t* surface, const Outline& outline)
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
-    auto pixel = [&](int x, int y) -> std::uint32_t& {
-        return reinterpret_cast<std::uint32_t*>(data + y * stride)[x];
-    };
+    auto pixel = [&](int x, int y) -> std::uint32_t& { return reinterpret_cast<std::uint32_t*>(data + y * stride)[x]; };
     auto outside = [&](int x, int y) {
         if (x < 0 || x >= kSkinWidth || y < 0)
             return false;  // the picture's edges are not outline

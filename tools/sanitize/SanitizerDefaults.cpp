@@ -22,5 +22,4 @@ const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 const char* __lsan_default_options() { return "print_suppressions=0:suppressions=" VARNEK_LSAN_SUPPRESSIONS; }
 
 const char* __ubsan_default_options() { return "print_stacktrace=1"; }
-
 }

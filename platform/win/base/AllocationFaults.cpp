@@ -13,7 +13,8 @@ struct Installed {
 std::optional<Installed> g_fault;
 }  // namespace
 
-ScopedAllocationFault::ScopedAllocationFault(AllocationFault rule) {
+ScopedAllocationFault::ScopedAllocationFault(AllocationFault rule)
+{
     assert(!g_fault && "allocation fault rules do not nest");
     g_fault = Installed{rule, 0, 0};
 }
@@ -25,7 +26,8 @@ unsigned ScopedAllocationFault::Attempts() const { return g_fault ? g_fault->att
 unsigned ScopedAllocationFault::DcAttempts() const { return g_fault ? g_fault->dcAttempts : 0; }
 
 namespace gdi {
-bool AllocationAllowed(std::size_t bytes) {
+bool AllocationAllowed(std::size_t bytes)
+{
     if (!g_fault)
         return true;
     unsigned n = ++g_fault->attempts;
@@ -39,7 +41,8 @@ bool AllocationAllowed(std::size_t bytes) {
     return true;
 }
 
-bool DcCreationAllowed() {
+bool DcCreationAllowed()
+{
     if (!g_fault)
         return true;
     const unsigned n = ++g_fault->dcAttempts;

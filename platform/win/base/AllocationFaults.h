@@ -15,10 +15,10 @@
 namespace win {
 
 struct AllocationFault {
-    std::optional<unsigned> failNth;        // 1-based, counted from installation
-    std::optional<std::size_t> failAbove;   // bytes
+    std::optional<unsigned> failNth;       // 1-based, counted from installation
+    std::optional<std::size_t> failAbove;  // bytes
     bool failAll = false;
-    std::optional<unsigned> failNthDc;      // 1-based CreateCompatibleDC call
+    std::optional<unsigned> failNthDc;  // 1-based CreateCompatibleDC call
 
     static AllocationFault All() { return {std::nullopt, std::nullopt, true, std::nullopt}; }
     static AllocationFault Nth(unsigned n) { return {n, std::nullopt, false, std::nullopt}; }

@@ -7,14 +7,16 @@ GdiObserver* g_observer = nullptr;
 GdiLiveCounts g_counts;
 }  // namespace
 
-std::optional<std::int64_t> GdiCall::Field(std::string_view key) const {
+std::optional<std::int64_t> GdiCall::Field(std::string_view key) const
+{
     for (const auto& [k, v] : fields)
         if (k == key)
             return v;
     return std::nullopt;
 }
 
-std::vector<GdiCall> GdiCallLog::Named(std::string_view name) const {
+std::vector<GdiCall> GdiCallLog::Named(std::string_view name) const
+{
     std::vector<GdiCall> out;
     for (const GdiCall& c : calls)
         if (c.name == name)

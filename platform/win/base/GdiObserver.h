@@ -70,7 +70,8 @@ struct GdiLiveCounts {
     int globalBlocks = 0;
     int taskBlocks = 0;
 
-    [[nodiscard]] int Total() const {
+    [[nodiscard]] int Total() const
+    {
         return bitmaps + dcs + regions + brushes + fonts + icons + globalBlocks + taskBlocks;
     }
     friend bool operator==(const GdiLiveCounts&, const GdiLiveCounts&) = default;
@@ -88,16 +89,19 @@ GdiObserver* CurrentObserver();
 class CallRecord {
 public:
     explicit CallRecord(std::string name) { m_call.name = std::move(name); }
-    CallRecord& Arg(std::string key, std::int64_t value) {
+    CallRecord& Arg(std::string key, std::int64_t value)
+    {
         m_call.fields.emplace_back(std::move(key), value);
         return *this;
     }
-    CallRecord& Rect(const RECT& rect) {
+    CallRecord& Rect(const RECT& rect)
+    {
         m_call.rect = rect;
         return *this;
     }
     template <class T>
-    void Result(T value) {
+    void Result(T value)
+    {
         if constexpr (std::is_pointer_v<T>)
             m_call.result = reinterpret_cast<std::uintptr_t>(value);
         else

@@ -31,19 +31,22 @@ constexpr SIZE_T kMaxBlock = SIZE_T{1} << 31;
 
 // Never destroyed, like the GDI table: a block freed by a static object's
 // destructor at exit still finds the table.
-std::unordered_map<HGLOBAL, std::unique_ptr<Block>>& Table() {
+std::unordered_map<HGLOBAL, std::unique_ptr<Block>>& Table()
+{
     static auto& table = *new std::unordered_map<HGLOBAL, std::unique_ptr<Block>>;
     return table;
 }
 
-Block* Find(HGLOBAL h) {
+Block* Find(HGLOBAL h)
+{
     if (!h)
         return nullptr;
     auto it = Table().find(h);
     return it == Table().end() ? nullptr : it->second.get();
 }
 
-std::unique_ptr<std::byte[]> NewBytes(SIZE_T n, bool zero) {
+std::unique_ptr<std::byte[]> NewBytes(SIZE_T n, bool zero)
+{
     if (n > kMaxBlock || !win::gdi::AllocationAllowed(n))
         return nullptr;
     // One byte at least so that an empty block still has an address.
@@ -53,7 +56,8 @@ std::unique_ptr<std::byte[]> NewBytes(SIZE_T n, bool zero) {
     return p;
 }
 
-void Record(const char* name, UINT flags, SIZE_T size, HGLOBAL in, HGLOBAL out) {
+void Record(const char* name, UINT flags, SIZE_T size, HGLOBAL in, HGLOBAL out)
+{
     if (!win::gdi::CurrentObserver())
         return;
     win::gdi::CallRecord r(name);
@@ -64,17 +68,16 @@ void Record(const char* name, UINT flags, SIZE_T size, HGLOBAL in, HGLOBAL out) 
 
 // A lock or unlock, with the lock count it left (0 for no block).
 template <class Result>
-void RecordLock(const char* name, HGLOBAL hMem, const Block* b, Result result) {
+void RecordLock(const char* name, HGLOBAL hMem, const Block* b, Result result)
+{
     if (win::gdi::CurrentObserver())
-        win::gdi::CallRecord(name)
-            .Arg("hMem", win::gdi::HandleArg(hMem))
-            .Arg("locks", b ? b->locks : 0)
-            .Result(result);
+        win::gdi::CallRecord(name).Arg("hMem", win::gdi::HandleArg(hMem)).Arg("locks", b ? b->locks : 0).Result(result);
 }
 
 }  // namespace
 
-HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
+HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes)
+{
     HGLOBAL result = nullptr;
     if (auto bytes = NewBytes(dwBytes, (uFlags & GMEM_ZEROINIT) != 0)) {
         auto block = std::make_unique<Block>();
@@ -91,7 +94,8 @@ HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
     return result;
 }
 
-HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
+HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags)
+{
     HGLOBAL result = nullptr;
     if (Block* b = Find(hMem)) {
         bool zero = (uFlags & GMEM_ZEROINIT) != 0;
@@ -126,7 +130,8 @@ HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
     return result;
 }
 
-LPVOID GlobalLock(HGLOBAL hMem) {
+LPVOID GlobalLock(HGLOBAL hMem)
+{
     Block* b = Find(hMem);
     void* result = nullptr;
     if (b) {
@@ -138,7 +143,8 @@ LPVOID GlobalLock(HGLOBAL hMem) {
     return result;
 }
 
-BOOL GlobalUnlock(HGLOBAL hMem) {
+BOOL GlobalUnlock(HGLOBAL hMem)
+{
     Block* b = Find(hMem);
     BOOL result = FALSE;
     if (b && b->moveable && b->locks > 0) {
@@ -149,19 +155,22 @@ BOOL GlobalUnlock(HGLOBAL hMem) {
     return result;
 }
 
-SIZE_T GlobalSize(HGLOBAL hMem) {
+SIZE_T GlobalSize(HGLOBAL hMem)
+{
     Block* b = Find(hMem);
     return b ? b->size : 0;
 }
 
-UINT GlobalFlags(HGLOBAL hMem) {
+UINT GlobalFlags(HGLOBAL hMem)
+{
     Block* b = Find(hMem);
     if (!b)
         return GMEM_INVALID_HANDLE;
     return b->locks & GMEM_LOCKCOUNT;
 }
 
-HGLOBAL GlobalFree(HGLOBAL hMem) {
+HGLOBAL GlobalFree(HGLOBAL hMem)
+{
     HGLOBAL result = hMem;
     if (Find(hMem)) {
         Table().erase(hMem);

@@ -38,10 +38,7 @@ constexpr WORD kOrdinalMarker = 0xFFFF;
 constexpr std::size_t kMinimumHeaderSize = 32;  // sizes, two ordinals, the fixed tail
 constexpr WORD kFallbackLanguages[] = {0x0000, 0x0400, 0x0800, 0x0409};
 
-char16_t foldCase(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
-}
+char16_t foldCase(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c; }
 
 // A type or name: an ordinal, or text kept in folded case so that
 // comparisons ignore ASCII case.
@@ -414,10 +411,7 @@ HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo)
     return const_cast<BYTE*>(entry->data.data());
 }
 
-LPVOID LockResource(HGLOBAL hResData)
-{
-    return hResData;
-}
+LPVOID LockResource(HGLOBAL hResData) { return hResData; }
 
 DWORD SizeofResource(HMODULE hModule, HRSRC hResInfo)
 {

@@ -93,15 +93,9 @@ void SetCommandLine(int argc, const char* const* argv)
     }
 }
 
-DWORD CommonControlsInitialized()
-{
-    return g_commonControls;
-}
+DWORD CommonControlsInitialized() { return g_commonControls; }
 
-std::optional<RestartRegistration> RegisteredRestart()
-{
-    return g_restart;
-}
+std::optional<RestartRegistration> RegisteredRestart() { return g_restart; }
 
 void ResetStartupRecords()
 {
@@ -142,25 +136,16 @@ HRESULT CoCreateGuid(GUID* pguid)
     const std::uint64_t b = engine();
     pguid->Data1 = static_cast<DWORD>(a >> 32);
     pguid->Data2 = static_cast<WORD>(a >> 16);
-    pguid->Data3 = static_cast<WORD>((a & 0x0FFF) | 0x4000); // version 4
+    pguid->Data3 = static_cast<WORD>((a & 0x0FFF) | 0x4000);  // version 4
     for (int i = 0; i < 8; ++i) {
         pguid->Data4[i] = static_cast<BYTE>(b >> (8 * i));
     }
-    pguid->Data4[0] = static_cast<BYTE>((pguid->Data4[0] & 0x3F) | 0x80); // RFC 4122 variant
+    pguid->Data4[0] = static_cast<BYTE>((pguid->Data4[0] & 0x3F) | 0x80);  // RFC 4122 variant
     return S_OK;
 }
 
-LPWSTR GetCommandLineW()
-{
-    return g_commandLine.data();
-}
+LPWSTR GetCommandLineW() { return g_commandLine.data(); }
 
-DWORD GetLastError()
-{
-    return g_lastError;
-}
+DWORD GetLastError() { return g_lastError; }
 
-void SetLastError(DWORD dwErrCode)
-{
-    g_lastError = dwErrCode;
-}
+void SetLastError(DWORD dwErrCode) { g_lastError = dwErrCode; }

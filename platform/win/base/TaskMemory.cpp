@@ -11,7 +11,8 @@
 
 namespace {
 
-std::unordered_set<void*>& Live() {
+std::unordered_set<void*>& Live()
+{
     static std::unordered_set<void*> live;
     return live;
 }
@@ -20,7 +21,8 @@ constexpr SIZE_T kMaxBlock = SIZE_T{1} << 31;
 
 }  // namespace
 
-LPVOID CoTaskMemAlloc(SIZE_T cb) {
+LPVOID CoTaskMemAlloc(SIZE_T cb)
+{
     void* p = nullptr;
     if (cb <= kMaxBlock && win::gdi::AllocationAllowed(cb))
         p = std::malloc(cb ? cb : 1);
@@ -33,7 +35,8 @@ LPVOID CoTaskMemAlloc(SIZE_T cb) {
     return p;
 }
 
-void CoTaskMemFree(LPVOID pv) {
+void CoTaskMemFree(LPVOID pv)
+{
     bool freed = false;
     if (pv && Live().erase(pv)) {
         std::free(pv);

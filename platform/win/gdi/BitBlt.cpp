@@ -15,7 +15,8 @@ namespace win::gdi {
 namespace {
 
 void CopyRow(const std::uint8_t* s, PixelFormat sf, int sx, std::uint8_t* d, PixelFormat df, int dx, int w,
-             const MonoMapping& m, const PixelBuffer& src, const PixelBuffer& dst, int sy, int dy) {
+             const MonoMapping& m, const PixelBuffer& src, const PixelBuffer& dst, int sy, int dy)
+{
     if (sf == df && sf != PixelFormat::Mono1) {
         int bpp = sf == PixelFormat::Bgrx32 ? 4 : 3;
         std::memmove(d + dx * bpp, s + sx * bpp, static_cast<std::size_t>(w) * bpp);
@@ -48,7 +49,8 @@ void CopyRow(const std::uint8_t* s, PixelFormat sf, int sx, std::uint8_t* d, Pix
 }  // namespace
 
 void CopyPixels(const PixelBuffer& src, int sx, int sy, const PixelBuffer& dst, int dx, int dy, int w, int h,
-                const MonoMapping& m) {
+                const MonoMapping& m)
+{
     if (w <= 0 || h <= 0)
         return;
     // Within one buffer, walk away from the overlap so no source row is
@@ -64,7 +66,8 @@ void CopyPixels(const PixelBuffer& src, int sx, int sy, const PixelBuffer& dst, 
 
 using namespace win::gdi;
 
-BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
+BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop)
+{
     BOOL ok = FALSE;
     std::optional<DrawTarget> dst = rop == SRCCOPY ? Resolve(hdc) : std::nullopt;
     std::optional<DrawTarget> src = dst ? Resolve(hdcSrc) : std::nullopt;

@@ -16,7 +16,8 @@ namespace {
 // Larger pictures are refused before anything is allocated.
 constexpr std::uint64_t kMaxPixelBytes = std::uint64_t{1} << 28;
 
-std::optional<int> RowBytes(int width, PixelFormat f, bool dib) {
+std::optional<int> RowBytes(int width, PixelFormat f, bool dib)
+{
     std::uint64_t bits = static_cast<std::uint64_t>(width) * BitsPerPixel(f);
     std::uint64_t align = (dib || f != PixelFormat::Mono1) ? 32 : 16;
     std::uint64_t bytes = (bits + align - 1) / align * (align / 8);
@@ -27,26 +28,35 @@ std::optional<int> RowBytes(int width, PixelFormat f, bool dib) {
 
 }  // namespace
 
-int BitsPerPixel(PixelFormat f) {
+int BitsPerPixel(PixelFormat f)
+{
     switch (f) {
-    case PixelFormat::Mono1: return 1;
-    case PixelFormat::Bgr24: return 24;
-    case PixelFormat::Bgrx32: return 32;
+    case PixelFormat::Mono1:
+        return 1;
+    case PixelFormat::Bgr24:
+        return 24;
+    case PixelFormat::Bgrx32:
+        return 32;
     }
     return 0;
 }
 
-COLORREF ReadPixel(const PixelBuffer& p, int x, int y) {
+COLORREF ReadPixel(const PixelBuffer& p, int x, int y)
+{
     const std::uint8_t* row = p.Row(y);
     switch (p.format) {
-    case PixelFormat::Mono1: return (row[x >> 3] & (0x80 >> (x & 7))) ? RGB(255, 255, 255) : RGB(0, 0, 0);
-    case PixelFormat::Bgr24: return RGB(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
-    case PixelFormat::Bgrx32: return RGB(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]);
+    case PixelFormat::Mono1:
+        return (row[x >> 3] & (0x80 >> (x & 7))) ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    case PixelFormat::Bgr24:
+        return RGB(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
+    case PixelFormat::Bgrx32:
+        return RGB(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]);
     }
     return 0;
 }
 
-void WritePixel(const PixelBuffer& p, int x, int y, COLORREF c) {
+void WritePixel(const PixelBuffer& p, int x, int y, COLORREF c)
+{
     std::uint8_t* row = p.Row(y);
     switch (p.format) {
     case PixelFormat::Mono1: {
@@ -69,7 +79,8 @@ void WritePixel(const PixelBuffer& p, int x, int y, COLORREF c) {
     }
 }
 
-PixelBuffer BitmapObject::View() const {
+PixelBuffer BitmapObject::View() const
+{
     PixelBuffer p;
     p.width = width;
     p.height = height;
@@ -84,7 +95,8 @@ PixelBuffer BitmapObject::View() const {
     return p;
 }
 
-HBITMAP NewBitmap(int width, int height, PixelFormat format, bool dibSection, bool bottomUp, BitmapBytes bytes) {
+HBITMAP NewBitmap(int width, int height, PixelFormat format, bool dibSection, bool bottomUp, BitmapBytes bytes)
+{
     if (width <= 0 || height <= 0)
         return nullptr;
     std::optional<int> rowBytes = RowBytes(width, format, dibSection);
@@ -112,7 +124,8 @@ HBITMAP NewBitmap(int width, int height, PixelFormat format, bool dibSection, bo
 
 namespace win {
 
-HBITMAP CreateBitmapFromResourceBlock(std::span<const BYTE> block) {
+HBITMAP CreateBitmapFromResourceBlock(std::span<const BYTE> block)
+{
     using namespace gdi;
     BITMAPINFOHEADER h;
     if (block.size() < sizeof h)

@@ -50,7 +50,7 @@ struct BitmapObject : GdiObject {
     int width = 0;
     int height = 0;
     PixelFormat format = PixelFormat::Bgrx32;
-    int widthBytes = 0;     // bytes per row in memory
+    int widthBytes = 0;  // bytes per row in memory
     bool dibSection = false;
     bool bottomUp = false;
     std::unique_ptr<std::uint8_t[]> storage;

@@ -4,7 +4,8 @@
 
 using namespace win::gdi;
 
-HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection, DWORD offset) {
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection, DWORD offset)
+{
     HBITMAP result = nullptr;
     if (ppvBits)
         *ppvBits = nullptr;
@@ -30,7 +31,8 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppv
     return result;
 }
 
-HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
+HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy)
+{
     DeviceContext* dc = Find<DeviceContext>(hdc);
     if (!dc || cx < 0 || cy < 0)
         return nullptr;

@@ -11,7 +11,8 @@ namespace win::gdi {
 
 namespace {
 
-void Unselect(HGDIOBJ h) {
+void Unselect(HGDIOBJ h)
+{
     if (GdiObject* o = FindObject(h)) {
         assert(o->selections > 0);
         --o->selections;
@@ -20,7 +21,8 @@ void Unselect(HGDIOBJ h) {
     }
 }
 
-void Select(HGDIOBJ h, HDC owner) {
+void Select(HGDIOBJ h, HDC owner)
+{
     if (GdiObject* o = FindObject(h)) {
         ++o->selections;
         if (o->kind == ObjectKind::Bitmap && !o->permanent)
@@ -28,7 +30,8 @@ void Select(HGDIOBJ h, HDC owner) {
     }
 }
 
-void RecordHandleCall(const char* name, HDC hdc, const void* obj, const void* result) {
+void RecordHandleCall(const char* name, HDC hdc, const void* obj, const void* result)
+{
     if (!CurrentObserver())
         return;
     CallRecord r(name);
@@ -42,7 +45,8 @@ void RecordHandleCall(const char* name, HDC hdc, const void* obj, const void* re
 // by its clip region (device coordinates, moved to the target's origin),
 // less the parts a window excludes for its children.
 std::vector<RECT> ClipRects(const RECT& bounds, const std::optional<Region>& clip, POINT origin,
-                            const std::vector<RECT>& excluded) {
+                            const std::vector<RECT>& excluded)
+{
     std::vector<RECT> out;
     if (!clip && excluded.empty()) {
         if (!IsEmpty(bounds))
@@ -65,7 +69,8 @@ std::vector<RECT> ClipRects(const RECT& bounds, const std::optional<Region>& cli
 
 }  // namespace
 
-RECT ToPixels(const RECT& r, POINT o) {
+RECT ToPixels(const RECT& r, POINT o)
+{
     auto sat = [](std::int64_t v) {
         return static_cast<LONG>(std::clamp<std::int64_t>(v, -(std::int64_t{1} << 29), std::int64_t{1} << 29));
     };
@@ -75,12 +80,14 @@ RECT ToPixels(const RECT& r, POINT o) {
 
 bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
-RECT Intersect(const RECT& a, const RECT& b) {
+RECT Intersect(const RECT& a, const RECT& b)
+{
     RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     return IsEmpty(r) ? RECT{0, 0, 0, 0} : r;
 }
 
-DeviceContext::~DeviceContext() {
+DeviceContext::~DeviceContext()
+{
     if (bitmap)
         Unselect(bitmap);
     Unselect(state.brush);
@@ -91,7 +98,8 @@ DeviceContext::~DeviceContext() {
     }
 }
 
-HBITMAP DefaultBitmap() {
+HBITMAP DefaultBitmap()
+{
     static HBITMAP h = [] {
         auto bm = std::make_unique<BitmapObject>();
         bm->permanent = true;
@@ -105,7 +113,8 @@ HBITMAP DefaultBitmap() {
     return h;
 }
 
-std::optional<DrawTarget> Resolve(HDC hdc) {
+std::optional<DrawTarget> Resolve(HDC hdc)
+{
     DeviceContext* dc = Find<DeviceContext>(hdc);
     if (!dc)
         return std::nullopt;
@@ -139,7 +148,8 @@ std::optional<DrawTarget> Resolve(HDC hdc) {
     return t;
 }
 
-HDC CreateSurfaceDC(SurfaceResolver resolve) {
+HDC CreateSurfaceDC(SurfaceResolver resolve)
+{
     auto dc = std::make_unique<DeviceContext>();
     dc->memory = false;
     dc->surface = std::move(resolve);
@@ -148,7 +158,8 @@ HDC CreateSurfaceDC(SurfaceResolver resolve) {
     return static_cast<HDC>(InsertObject(std::move(dc)));
 }
 
-bool DeleteSurfaceDC(HDC hdc) {
+bool DeleteSurfaceDC(HDC hdc)
+{
     DeviceContext* dc = Find<DeviceContext>(hdc);
     if (!dc || dc->memory)
         return false;
@@ -159,7 +170,8 @@ bool DeleteSurfaceDC(HDC hdc) {
 
 using namespace win::gdi;
 
-HDC CreateCompatibleDC(HDC hdc) {
+HDC CreateCompatibleDC(HDC hdc)
+{
     HDC result = nullptr;
     if ((!hdc || Find<DeviceContext>(hdc)) && win::gdi::DcCreationAllowed()) {
         auto dc = std::make_unique<DeviceContext>();
@@ -174,7 +186,8 @@ HDC CreateCompatibleDC(HDC hdc) {
     return result;
 }
 
-BOOL DeleteDC(HDC hdc) {
+BOOL DeleteDC(HDC hdc)
+{
     DeviceContext* dc = Find<DeviceContext>(hdc);
     // Contexts over windows go back with ReleaseDC.
     BOOL ok = dc && dc->memory && EraseObject(hdc, ObjectKind::Dc);
@@ -185,7 +198,8 @@ BOOL DeleteDC(HDC hdc) {
 
 int SelectClipRgn(HDC hdc, HRGN hrgn);
 
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
+{
     DeviceContext* dc = Find<DeviceContext>(hdc);
     GdiObject* o = FindObject(h);
     HGDIOBJ result = nullptr;
@@ -218,47 +232,57 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
             result = reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(SelectClipRgn(hdc, static_cast<HRGN>(h))));
             break;
         case ObjectKind::Dc:
-        case ObjectKind::Icon: break;
+        case ObjectKind::Icon:
+            break;
         }
     }
     RecordHandleCall("SelectObject", hdc, h, result);
     return result;
 }
 
-HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
+{
     DeviceContext* dc = Find<DeviceContext>(hdc);
     if (!dc)
         return nullptr;
     switch (type) {
-    case OBJ_BITMAP: return dc->memory ? dc->bitmap : nullptr;
-    case OBJ_BRUSH: return dc->state.brush ? dc->state.brush : GetStockObject(WHITE_BRUSH);
-    case OBJ_FONT: return dc->state.font;
-    default: return nullptr;
+    case OBJ_BITMAP:
+        return dc->memory ? dc->bitmap : nullptr;
+    case OBJ_BRUSH:
+        return dc->state.brush ? dc->state.brush : GetStockObject(WHITE_BRUSH);
+    case OBJ_FONT:
+        return dc->state.font;
+    default:
+        return nullptr;
     }
 }
 
-COLORREF SetTextColor(HDC hdc, COLORREF color) {
+COLORREF SetTextColor(HDC hdc, COLORREF color)
+{
     DeviceContext* dc = Find<DeviceContext>(hdc);
     if (!dc)
         return CLR_INVALID;
     return std::exchange(dc->state.textColor, color);
 }
 
-COLORREF SetBkColor(HDC hdc, COLORREF color) {
+COLORREF SetBkColor(HDC hdc, COLORREF color)
+{
     DeviceContext* dc = Find<DeviceContext>(hdc);
     if (!dc)
         return CLR_INVALID;
     return std::exchange(dc->state.bkColor, color);
 }
 
-int SetBkMode(HDC hdc, int mode) {
+int SetBkMode(HDC hdc, int mode)
+{
     DeviceContext* dc = Find<DeviceContext>(hdc);
     if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
         return 0;
     return std::exchange(dc->state.bkMode, mode);
 }
 
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
+{
     DeviceContext* dc = Find<DeviceContext>(hdc);
     if (!dc)
         return FALSE;
@@ -268,7 +292,8 @@ BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
     return TRUE;
 }
 
-int SaveDC(HDC hdc) {
+int SaveDC(HDC hdc)
+{
     DeviceContext* dc = Find<DeviceContext>(hdc);
     if (!dc)
         return 0;
@@ -278,7 +303,8 @@ int SaveDC(HDC hdc) {
     return static_cast<int>(dc->saved.size());
 }
 
-BOOL RestoreDC(HDC hdc, int nSavedDC) {
+BOOL RestoreDC(HDC hdc, int nSavedDC)
+{
     DeviceContext* dc = Find<DeviceContext>(hdc);
     if (!dc)
         return FALSE;

@@ -7,7 +7,8 @@ namespace {
 
 // Small integers stand for "system colour + 1", as window classes give
 // their background brush.
-std::optional<COLORREF> BrushColor(HBRUSH hbr) {
+std::optional<COLORREF> BrushColor(HBRUSH hbr)
+{
     auto value = reinterpret_cast<std::uintptr_t>(hbr);
     if (value > 0 && value <= 32)
         return GetSysColor(static_cast<int>(value - 1));
@@ -23,7 +24,8 @@ std::optional<COLORREF> BrushColor(HBRUSH hbr) {
 
 namespace win::gdi {
 
-void FillPixels(const DrawTarget& t, const RECT& pixelRect, COLORREF color) {
+void FillPixels(const DrawTarget& t, const RECT& pixelRect, COLORREF color)
+{
     for (const RECT& c : t.clip) {
         RECT r = Intersect(pixelRect, c);
         for (int y = r.top; y < r.bottom; ++y) {
@@ -45,7 +47,8 @@ void FillPixels(const DrawTarget& t, const RECT& pixelRect, COLORREF color) {
 
 }  // namespace win::gdi
 
-int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
+int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
+{
     std::optional<COLORREF> color = BrushColor(hbr);
     if (!lprc || !color)
         return 0;
@@ -58,7 +61,8 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
     return 1;
 }
 
-COLORREF GetPixel(HDC hdc, int x, int y) {
+COLORREF GetPixel(HDC hdc, int x, int y)
+{
     std::optional<DrawTarget> t = Resolve(hdc);
     if (!t)
         return CLR_INVALID;
@@ -70,7 +74,8 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
     return CLR_INVALID;
 }
 
-COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
+{
     std::optional<DrawTarget> t = Resolve(hdc);
     if (!t)
         return CLR_INVALID;

@@ -21,27 +21,36 @@ struct Table {
 // object alive, and static destruction must not run object destructors that
 // look up the table they are being erased from. What is alive then stays
 // reachable until the process is gone.
-Table& TheTable() {
+Table& TheTable()
+{
     static Table& table = *new Table;
     return table;
 }
 
-int* Counter(ObjectKind kind) {
+int* Counter(ObjectKind kind)
+{
     GdiLiveCounts& c = LiveCounts();
     switch (kind) {
-    case ObjectKind::Bitmap: return &c.bitmaps;
-    case ObjectKind::Dc: return &c.dcs;
-    case ObjectKind::Region: return &c.regions;
-    case ObjectKind::Brush: return &c.brushes;
-    case ObjectKind::Font: return &c.fonts;
-    case ObjectKind::Icon: return &c.icons;
+    case ObjectKind::Bitmap:
+        return &c.bitmaps;
+    case ObjectKind::Dc:
+        return &c.dcs;
+    case ObjectKind::Region:
+        return &c.regions;
+    case ObjectKind::Brush:
+        return &c.brushes;
+    case ObjectKind::Font:
+        return &c.fonts;
+    case ObjectKind::Icon:
+        return &c.icons;
     }
     return nullptr;
 }
 
 }  // namespace
 
-void* InsertObject(std::unique_ptr<GdiObject> object) {
+void* InsertObject(std::unique_ptr<GdiObject> object)
+{
     assert(object);
     Table& t = TheTable();
     std::uintptr_t h = t.next;
@@ -52,7 +61,8 @@ void* InsertObject(std::unique_ptr<GdiObject> object) {
     return reinterpret_cast<void*>(h);
 }
 
-bool EraseObject(void* handle, ObjectKind kind) {
+bool EraseObject(void* handle, ObjectKind kind)
+{
     Table& t = TheTable();
     auto it = t.objects.find(reinterpret_cast<std::uintptr_t>(handle));
     if (it == t.objects.end() || it->second->kind != kind || it->second->permanent || it->second->selections > 0)
@@ -66,7 +76,8 @@ bool EraseObject(void* handle, ObjectKind kind) {
     return true;
 }
 
-GdiObject* FindObject(const void* handle) {
+GdiObject* FindObject(const void* handle)
+{
     Table& t = TheTable();
     auto it = t.objects.find(reinterpret_cast<std::uintptr_t>(handle));
     return it == t.objects.end() ? nullptr : it->second.get();

@@ -37,7 +37,8 @@ bool EraseObject(void* handle, ObjectKind kind);
 GdiObject* FindObject(const void* handle);
 
 template <class T>
-T* Find(const void* handle) {
+T* Find(const void* handle)
+{
     GdiObject* o = FindObject(handle);
     return o && o->kind == T::kKind ? static_cast<T*>(o) : nullptr;
 }

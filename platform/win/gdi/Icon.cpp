@@ -21,7 +21,8 @@ struct PngReader {
     std::size_t at = 0;
 };
 
-cairo_status_t ReadPng(void* closure, unsigned char* data, unsigned int length) {
+cairo_status_t ReadPng(void* closure, unsigned char* data, unsigned int length)
+{
     auto* r = static_cast<PngReader*>(closure);
     if (length > r->bytes.size() - r->at)
         return CAIRO_STATUS_READ_ERROR;
@@ -30,7 +31,8 @@ cairo_status_t ReadPng(void* closure, unsigned char* data, unsigned int length) 
     return CAIRO_STATUS_SUCCESS;
 }
 
-void FinishPixels(IconObject& icon) {
+void FinishPixels(IconObject& icon)
+{
     std::size_t n = static_cast<std::size_t>(icon.width) * icon.height;
     icon.hasAlpha = false;
     for (std::size_t i = 0; i < n; ++i)
@@ -49,7 +51,8 @@ void FinishPixels(IconObject& icon) {
     }
 }
 
-std::unique_ptr<IconObject> FromPng(std::span<const BYTE> image) {
+std::unique_ptr<IconObject> FromPng(std::span<const BYTE> image)
+{
     PngReader reader{image};
     cairo_surface_t* s = cairo_image_surface_create_from_png_stream(ReadPng, &reader);
     std::unique_ptr<IconObject> icon;
@@ -87,7 +90,8 @@ std::unique_ptr<IconObject> FromPng(std::span<const BYTE> image) {
     return icon;
 }
 
-std::unique_ptr<IconObject> FromDib(std::span<const BYTE> image) {
+std::unique_ptr<IconObject> FromDib(std::span<const BYTE> image)
+{
     BITMAPINFOHEADER h;
     if (image.size() < sizeof h)
         return nullptr;
@@ -96,7 +100,8 @@ std::unique_ptr<IconObject> FromDib(std::span<const BYTE> image) {
         (h.biBitCount != 24 && h.biBitCount != 32))
         return nullptr;
     // The height counts the colour rows and the mask rows.
-    if (h.biWidth <= 0 || h.biWidth > kMaxIconSide || h.biHeight <= 0 || h.biHeight % 2 || h.biHeight / 2 > kMaxIconSide)
+    if (h.biWidth <= 0 || h.biWidth > kMaxIconSide || h.biHeight <= 0 || h.biHeight % 2 ||
+        h.biHeight / 2 > kMaxIconSide)
         return nullptr;
     int w = h.biWidth, ht = h.biHeight / 2;
     std::size_t colorRow = (static_cast<std::size_t>(w) * h.biBitCount + 31) / 32 * 4;
@@ -133,7 +138,8 @@ IconObject* FindIcon(HICON h) { return Find<IconObject>(h); }
 
 }  // namespace
 
-HICON CreateIconFromImage(std::span<const BYTE> image, bool shared) {
+HICON CreateIconFromImage(std::span<const BYTE> image, bool shared)
+{
     static const BYTE kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::unique_ptr<IconObject> icon;
     if (image.size() >= 8 && std::memcmp(image.data(), kPng, 8) == 0)
@@ -147,7 +153,8 @@ HICON CreateIconFromImage(std::span<const BYTE> image, bool shared) {
     return static_cast<HICON>(InsertObject(std::move(icon)));
 }
 
-int LookupIconInGroup(std::span<const BYTE> group, int cx, int cy) {
+int LookupIconInGroup(std::span<const BYTE> group, int cx, int cy)
+{
     auto word = [&](std::size_t at) { return static_cast<unsigned>(group[at] | (group[at + 1] << 8)); };
     if (group.size() < 6 || word(0) != 0 || word(2) != 1)
         return 0;
@@ -178,7 +185,8 @@ int LookupIconInGroup(std::span<const BYTE> group, int cx, int cy) {
 
 namespace win {
 
-std::optional<display::IconPixels> GetIconPixels(HICON icon) {
+std::optional<display::IconPixels> GetIconPixels(HICON icon)
+{
     gdi::IconObject* o = gdi::Find<gdi::IconObject>(icon);
     if (!o)
         return std::nullopt;
@@ -189,13 +197,15 @@ std::optional<display::IconPixels> GetIconPixels(HICON icon) {
 
 using namespace win::gdi;
 
-HICON CreateIconFromResourceEx(LPBYTE presbits, DWORD dwResSize, BOOL fIcon, DWORD, int, int, UINT) {
+HICON CreateIconFromResourceEx(LPBYTE presbits, DWORD dwResSize, BOOL fIcon, DWORD, int, int, UINT)
+{
     if (!presbits || !fIcon)
         return nullptr;
     return CreateIconFromImage(std::span<const BYTE>(presbits, dwResSize), false);
 }
 
-int LookupIconIdFromDirectoryEx(LPBYTE presbits, BOOL fIcon, int cxDesired, int cyDesired, UINT Flags) {
+int LookupIconIdFromDirectoryEx(LPBYTE presbits, BOOL fIcon, int cxDesired, int cyDesired, UINT Flags)
+{
     if (!presbits || !fIcon)
         return 0;
     // The directory carries no length of its own: trust its count, as Win32 does.
@@ -209,7 +219,8 @@ int LookupIconIdFromDirectoryEx(LPBYTE presbits, BOOL fIcon, int cxDesired, int 
     return LookupIconInGroup(std::span<const BYTE>(presbits, 6 + count * 14), cxDesired, cyDesired);
 }
 
-BOOL DrawIcon(HDC hDC, int X, int Y, HICON hIcon) {
+BOOL DrawIcon(HDC hDC, int X, int Y, HICON hIcon)
+{
     IconObject* icon = FindIcon(hIcon);
     std::optional<DrawTarget> t = icon ? Resolve(hDC) : std::nullopt;
     if (!t)
@@ -242,7 +253,8 @@ BOOL DrawIcon(HDC hDC, int X, int Y, HICON hIcon) {
     return TRUE;
 }
 
-BOOL DestroyIcon(HICON hIcon) {
+BOOL DestroyIcon(HICON hIcon)
+{
     IconObject* icon = FindIcon(hIcon);
     if (!icon)
         return FALSE;
@@ -251,7 +263,8 @@ BOOL DestroyIcon(HICON hIcon) {
     return EraseObject(hIcon, ObjectKind::Icon);
 }
 
-BOOL GetIconInfo(HICON hIcon, ICONINFO* piconinfo) {
+BOOL GetIconInfo(HICON hIcon, ICONINFO* piconinfo)
+{
     IconObject* icon = FindIcon(hIcon);
     if (!icon || !piconinfo)
         return FALSE;

@@ -18,7 +18,8 @@ constexpr LONG kMaxCoord = std::numeric_limits<LONG>::max();
 bool EmptyRect(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
 // Index one past the band that starts at `i`.
-std::size_t BandEnd(std::span<const RECT> rects, std::size_t i) {
+std::size_t BandEnd(std::span<const RECT> rects, std::size_t i)
+{
     std::size_t j = i + 1;
     while (j < rects.size() && rects[j].top == rects[i].top)
         ++j;
@@ -33,7 +34,8 @@ class BandBuilder {
 public:
     explicit BandBuilder(std::vector<RECT>& out) : m_out(out) {}
 
-    void BeginBand(LONG top, LONG bottom) {
+    void BeginBand(LONG top, LONG bottom)
+    {
         m_top = top;
         m_bottom = bottom;
         m_start = m_out.size();
@@ -41,7 +43,8 @@ public:
 
     // Spans come sorted by left; one that starts at or before the end of
     // the last one is merged into it.
-    void AddSpan(LONG left, LONG right) {
+    void AddSpan(LONG left, LONG right)
+    {
         if (m_out.size() > m_start && left <= m_out.back().right) {
             m_out.back().right = std::max(m_out.back().right, right);
             return;
@@ -49,11 +52,13 @@ public:
         m_out.push_back(RECT{left, m_top, right, m_bottom});
     }
 
-    void EndBand() {
+    void EndBand()
+    {
         const std::size_t count = m_out.size() - m_start;
         if (count == 0)
             return;
-        if (m_hasPrev && m_prevBottom == m_top && m_start - m_prevStart == count && SameSpans(m_prevStart, m_start, count)) {
+        if (m_hasPrev && m_prevBottom == m_top && m_start - m_prevStart == count &&
+            SameSpans(m_prevStart, m_start, count)) {
             m_out.resize(m_start);
             for (std::size_t i = m_prevStart; i < m_start; ++i)
                 m_out[i].bottom = m_bottom;
@@ -65,7 +70,8 @@ public:
     }
 
 private:
-    bool SameSpans(std::size_t p, std::size_t q, std::size_t count) const {
+    bool SameSpans(std::size_t p, std::size_t q, std::size_t count) const
+    {
         for (std::size_t i = 0; i < count; ++i)
             if (m_out[p + i].left != m_out[q + i].left || m_out[p + i].right != m_out[q + i].right)
                 return false;
@@ -84,7 +90,8 @@ private:
 // The spans of one band of the result: the x ranges where op(inA, inB)
 // holds, given the sorted, disjoint spans of each operand in that band.
 template <class Op>
-void MergeSpans(const RECT* a, const RECT* aEnd, const RECT* b, const RECT* bEnd, Op op, BandBuilder& out) {
+void MergeSpans(const RECT* a, const RECT* aEnd, const RECT* b, const RECT* bEnd, Op op, BandBuilder& out)
+{
     // A band of one operand alone is its own spans or none.
     if (a == aEnd || b == bEnd) {
         const bool alone = a == aEnd ? op(false, true) : op(true, false);
@@ -125,7 +132,8 @@ void MergeSpans(const RECT* a, const RECT* aEnd, const RECT* b, const RECT* bEnd
 // every band edge of either, and builds each piece of the result from the
 // spans that cover it.
 template <class Op>
-void Sweep(std::span<const RECT> a, std::span<const RECT> b, Op op, std::vector<RECT>& out) {
+void Sweep(std::span<const RECT> a, std::span<const RECT> b, Op op, std::vector<RECT>& out)
+{
     BandBuilder builder(out);
     std::size_t ai = 0, bi = 0;
     // The end of the band starting at ai (bi), found once per band.
@@ -164,7 +172,8 @@ void Sweep(std::span<const RECT> a, std::span<const RECT> b, Op op, std::vector<
 }
 
 // Asks the allocation gate and the heap for room for n rectangles.
-bool Reserve(std::vector<RECT>& v, std::size_t n) {
+bool Reserve(std::vector<RECT>& v, std::size_t n)
+{
     if (n > std::numeric_limits<std::size_t>::max() / sizeof(RECT) / 2)
         return false;
     if (!AllocationAllowed(n * sizeof(RECT)))
@@ -175,13 +184,15 @@ bool Reserve(std::vector<RECT>& v, std::size_t n) {
 
 }  // namespace
 
-Region Region::Broken() {
+Region Region::Broken()
+{
     Region r;
     r.m_broken = true;
     return r;
 }
 
-Region Region::FromRect(const RECT& r) {
+Region Region::FromRect(const RECT& r)
+{
     Region out;
     RECT n{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
     if (EmptyRect(n))
@@ -191,7 +202,8 @@ Region Region::FromRect(const RECT& r) {
     return out;
 }
 
-Region Region::FromRects(std::span<const RECT> rects) {
+Region Region::FromRects(std::span<const RECT> rects)
+{
     try {
         // Rectangles gathered row by row (as a shape is built from a
         // picture) come sorted by top, then left: they are taken as they
@@ -270,7 +282,8 @@ Region Region::FromRects(std::span<const RECT> rects) {
     }
 }
 
-Region Region::Combine(const Region& a, const Region& b, RegionOp op) {
+Region Region::Combine(const Region& a, const Region& b, RegionOp op)
+{
     if (a.m_broken || b.m_broken)
         return Broken();
     try {
@@ -278,10 +291,22 @@ Region Region::Combine(const Region& a, const Region& b, RegionOp op) {
         if (!Reserve(out.m_rects, a.m_rects.size() + b.m_rects.size()))
             return Broken();
         switch (op) {
-        case RegionOp::And: Sweep(a.m_rects, b.m_rects, [](bool x, bool y) { return x && y; }, out.m_rects); break;
-        case RegionOp::Or: Sweep(a.m_rects, b.m_rects, [](bool x, bool y) { return x || y; }, out.m_rects); break;
-        case RegionOp::Xor: Sweep(a.m_rects, b.m_rects, [](bool x, bool y) { return x != y; }, out.m_rects); break;
-        case RegionOp::Diff: Sweep(a.m_rects, b.m_rects, [](bool x, bool y) { return x && !y; }, out.m_rects); break;
+        case RegionOp::And:
+            Sweep(
+                a.m_rects, b.m_rects, [](bool x, bool y) { return x && y; }, out.m_rects);
+            break;
+        case RegionOp::Or:
+            Sweep(
+                a.m_rects, b.m_rects, [](bool x, bool y) { return x || y; }, out.m_rects);
+            break;
+        case RegionOp::Xor:
+            Sweep(
+                a.m_rects, b.m_rects, [](bool x, bool y) { return x != y; }, out.m_rects);
+            break;
+        case RegionOp::Diff:
+            Sweep(
+                a.m_rects, b.m_rects, [](bool x, bool y) { return x && !y; }, out.m_rects);
+            break;
         }
         out.ComputeExtents();
         assert(out.Valid());
@@ -293,7 +318,8 @@ Region Region::Combine(const Region& a, const Region& b, RegionOp op) {
     }
 }
 
-void Region::ComputeExtents() {
+void Region::ComputeExtents()
+{
     if (m_rects.empty()) {
         m_extents = RECT{0, 0, 0, 0};
         return;
@@ -305,7 +331,8 @@ void Region::ComputeExtents() {
     }
 }
 
-RegionShape Region::Shape() const {
+RegionShape Region::Shape() const
+{
     if (m_broken)
         return RegionShape::Broken;
     if (m_rects.empty())
@@ -313,7 +340,8 @@ RegionShape Region::Shape() const {
     return m_rects.size() == 1 ? RegionShape::Simple : RegionShape::Complex;
 }
 
-bool Region::Contains(LONG x, LONG y) const {
+bool Region::Contains(LONG x, LONG y) const
+{
     if (m_broken || m_rects.empty())
         return false;
     if (x < m_extents.left || x >= m_extents.right || y < m_extents.top || y >= m_extents.bottom)
@@ -329,11 +357,13 @@ bool Region::Contains(LONG x, LONG y) const {
     return false;
 }
 
-bool Region::Overlaps(const RECT& q) const {
+bool Region::Overlaps(const RECT& q) const
+{
     RECT r{std::min(q.left, q.right), std::min(q.top, q.bottom), std::max(q.left, q.right), std::max(q.top, q.bottom)};
     if (m_broken || m_rects.empty() || EmptyRect(r))
         return false;
-    if (r.right <= m_extents.left || r.left >= m_extents.right || r.bottom <= m_extents.top || r.top >= m_extents.bottom)
+    if (r.right <= m_extents.left || r.left >= m_extents.right || r.bottom <= m_extents.top ||
+        r.top >= m_extents.bottom)
         return false;
     auto it = std::partition_point(m_rects.begin(), m_rects.end(), [&](const RECT& x) { return x.bottom <= r.top; });
     for (; it != m_rects.end() && it->top < r.bottom; ++it)
@@ -342,7 +372,8 @@ bool Region::Overlaps(const RECT& q) const {
     return false;
 }
 
-bool Region::Translate(LONG dx, LONG dy) {
+bool Region::Translate(LONG dx, LONG dy)
+{
     if (m_broken)
         return false;
     if (m_rects.empty())
@@ -366,7 +397,8 @@ bool Region::Translate(LONG dx, LONG dy) {
     return true;
 }
 
-bool Region::Valid() const {
+bool Region::Valid() const
+{
     if (m_broken)
         return m_rects.empty();
     std::size_t prevStart = 0, prevEnd = 0;
@@ -395,10 +427,12 @@ bool Region::Valid() const {
     Region copy = *this;
     copy.ComputeExtents();
     const RECT& e = copy.m_extents;
-    return e.left == m_extents.left && e.top == m_extents.top && e.right == m_extents.right && e.bottom == m_extents.bottom;
+    return e.left == m_extents.left && e.top == m_extents.top && e.right == m_extents.right &&
+           e.bottom == m_extents.bottom;
 }
 
-bool operator==(const Region& a, const Region& b) {
+bool operator==(const Region& a, const Region& b)
+{
     if (a.m_broken || b.m_broken || a.m_rects.size() != b.m_rects.size())
         return false;
     return std::equal(a.m_rects.begin(), a.m_rects.end(), b.m_rects.begin(), [](const RECT& p, const RECT& q) {

@@ -14,12 +14,17 @@ using namespace win::gdi;
 
 namespace {
 
-int KindOf(const Region& r) {
+int KindOf(const Region& r)
+{
     switch (r.Shape()) {
-    case RegionShape::Broken: return ERROR;
-    case RegionShape::Empty: return NULLREGION;
-    case RegionShape::Simple: return SIMPLEREGION;
-    case RegionShape::Complex: return COMPLEXREGION;
+    case RegionShape::Broken:
+        return ERROR;
+    case RegionShape::Empty:
+        return NULLREGION;
+    case RegionShape::Simple:
+        return SIMPLEREGION;
+    case RegionShape::Complex:
+        return COMPLEXREGION;
     }
     return ERROR;
 }
@@ -30,12 +35,14 @@ RegionObject* FindRegion(HRGN h) { return Find<RegionObject>(h); }
 
 namespace win::gdi {
 
-const Region* RegionOf(HRGN hrgn) {
+const Region* RegionOf(HRGN hrgn)
+{
     RegionObject* o = FindRegion(hrgn);
     return o ? &o->region : nullptr;
 }
 
-HRGN NewRegionHandle(Region region) {
+HRGN NewRegionHandle(Region region)
+{
     if (region.IsBroken())
         return nullptr;
     auto o = std::make_unique<RegionObject>();
@@ -47,11 +54,13 @@ HRGN NewRegionHandle(Region region) {
 
 HRGN CreateRectRgn(int x1, int y1, int x2, int y2) { return NewRegionHandle(Region::FromRect(RECT{x1, y1, x2, y2})); }
 
-HRGN CreateRectRgnIndirect(const RECT* lprect) {
+HRGN CreateRectRgnIndirect(const RECT* lprect)
+{
     return lprect ? CreateRectRgn(lprect->left, lprect->top, lprect->right, lprect->bottom) : nullptr;
 }
 
-BOOL SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom) {
+BOOL SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom)
+{
     RegionObject* o = FindRegion(hrgn);
     if (!o)
         return FALSE;
@@ -59,7 +68,8 @@ BOOL SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom) {
     return TRUE;
 }
 
-HRGN ExtCreateRegion(const XFORM* lpx, DWORD nCount, const RGNDATA* lpData) {
+HRGN ExtCreateRegion(const XFORM* lpx, DWORD nCount, const RGNDATA* lpData)
+{
     HRGN result = nullptr;
     RGNDATAHEADER h{};
     bool headerRead = false;
@@ -91,13 +101,18 @@ HRGN ExtCreateRegion(const XFORM* lpx, DWORD nCount, const RGNDATA* lpData) {
         CallRecord r("ExtCreateRegion");
         r.Arg("xform", lpx ? 1 : 0).Arg("nCount", nCount);
         if (headerRead)
-            r.Arg("dwSize", h.dwSize).Arg("iType", h.iType).Arg("rects", h.nCount).Arg("nRgnSize", h.nRgnSize).Rect(h.rcBound);
+            r.Arg("dwSize", h.dwSize)
+                .Arg("iType", h.iType)
+                .Arg("rects", h.nCount)
+                .Arg("nRgnSize", h.nRgnSize)
+                .Rect(h.rcBound);
         r.Result(result);
     }
     return result;
 }
 
-int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode) {
+int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode)
+{
     RegionObject* dst = FindRegion(hrgnDst);
     RegionObject* a = FindRegion(hrgnSrc1);
     RegionObject* b = iMode == RGN_COPY ? nullptr : FindRegion(hrgnSrc2);
@@ -105,12 +120,24 @@ int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode) {
     if (dst && a && (iMode == RGN_COPY || b)) {
         Region out;
         switch (iMode) {
-        case RGN_COPY: out = a->region; break;
-        case RGN_AND: out = Region::Combine(a->region, b->region, RegionOp::And); break;
-        case RGN_OR: out = Region::Combine(a->region, b->region, RegionOp::Or); break;
-        case RGN_XOR: out = Region::Combine(a->region, b->region, RegionOp::Xor); break;
-        case RGN_DIFF: out = Region::Combine(a->region, b->region, RegionOp::Diff); break;
-        default: out = Region::Broken(); break;
+        case RGN_COPY:
+            out = a->region;
+            break;
+        case RGN_AND:
+            out = Region::Combine(a->region, b->region, RegionOp::And);
+            break;
+        case RGN_OR:
+            out = Region::Combine(a->region, b->region, RegionOp::Or);
+            break;
+        case RGN_XOR:
+            out = Region::Combine(a->region, b->region, RegionOp::Xor);
+            break;
+        case RGN_DIFF:
+            out = Region::Combine(a->region, b->region, RegionOp::Diff);
+            break;
+        default:
+            out = Region::Broken();
+            break;
         }
         // An unknown mode leaves the destination alone; a failed operation
         // leaves it broken, so the failure cannot pass for a result later.
@@ -129,7 +156,8 @@ int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode) {
     return result;
 }
 
-DWORD GetRegionData(HRGN hrgn, DWORD nCount, LPRGNDATA lpRgnData) {
+DWORD GetRegionData(HRGN hrgn, DWORD nCount, LPRGNDATA lpRgnData)
+{
     RegionObject* o = FindRegion(hrgn);
     if (!o || o->region.IsBroken())
         return 0;
@@ -153,7 +181,8 @@ DWORD GetRegionData(HRGN hrgn, DWORD nCount, LPRGNDATA lpRgnData) {
     return nCount;
 }
 
-int GetRgnBox(HRGN hrgn, LPRECT lprc) {
+int GetRgnBox(HRGN hrgn, LPRECT lprc)
+{
     RegionObject* o = FindRegion(hrgn);
     if (!o || !lprc || o->region.IsBroken())
         return ERROR;
@@ -161,24 +190,28 @@ int GetRgnBox(HRGN hrgn, LPRECT lprc) {
     return KindOf(o->region);
 }
 
-BOOL PtInRegion(HRGN hrgn, int x, int y) {
+BOOL PtInRegion(HRGN hrgn, int x, int y)
+{
     RegionObject* o = FindRegion(hrgn);
     return o && o->region.Contains(x, y);
 }
 
-BOOL RectInRegion(HRGN hrgn, const RECT* lprect) {
+BOOL RectInRegion(HRGN hrgn, const RECT* lprect)
+{
     RegionObject* o = FindRegion(hrgn);
     return o && lprect && o->region.Overlaps(*lprect);
 }
 
-int OffsetRgn(HRGN hrgn, int x, int y) {
+int OffsetRgn(HRGN hrgn, int x, int y)
+{
     RegionObject* o = FindRegion(hrgn);
     if (!o || !o->region.Translate(x, y))
         return ERROR;
     return KindOf(o->region);
 }
 
-BOOL EqualRgn(HRGN hrgn1, HRGN hrgn2) {
+BOOL EqualRgn(HRGN hrgn1, HRGN hrgn2)
+{
     RegionObject* a = FindRegion(hrgn1);
     RegionObject* b = FindRegion(hrgn2);
     if (!a || !b)
@@ -186,7 +219,8 @@ BOOL EqualRgn(HRGN hrgn1, HRGN hrgn2) {
     return a->region == b->region;
 }
 
-int SelectClipRgn(HDC hdc, HRGN hrgn) {
+int SelectClipRgn(HDC hdc, HRGN hrgn)
+{
     DeviceContext* dc = Find<DeviceContext>(hdc);
     if (!dc)
         return ERROR;
@@ -202,7 +236,8 @@ int SelectClipRgn(HDC hdc, HRGN hrgn) {
     return KindOf(o->region);
 }
 
-int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
+int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
+{
     DeviceContext* dc = Find<DeviceContext>(hdc);
     if (!dc)
         return ERROR;

@@ -27,8 +27,11 @@ struct ZeroPagesAllocator {
     using value_type = T;
     ZeroPagesAllocator() = default;
     template <class U>
-    ZeroPagesAllocator(const ZeroPagesAllocator<U>&) {}
-    T* allocate(std::size_t n) {
+    ZeroPagesAllocator(const ZeroPagesAllocator<U>&)
+    {
+    }
+    T* allocate(std::size_t n)
+    {
         if (void* p = std::calloc(n, sizeof(T)))
             return static_cast<T*>(p);
         throw std::bad_alloc();
@@ -36,9 +39,14 @@ struct ZeroPagesAllocator {
     void deallocate(T* p, std::size_t) { std::free(p); }
     // Value-initialising an element is leaving the zero in place.
     template <class U>
-    void construct(U*) {}
+    void construct(U*)
+    {
+    }
     template <class U, class... Args>
-    void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
     friend bool operator==(const ZeroPagesAllocator&, const ZeroPagesAllocator&) { return true; }
 };
 

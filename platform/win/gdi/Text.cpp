@@ -18,7 +18,8 @@ using display::AppendUtf8;
 
 namespace {
 
-PangoContext* Context() {
+PangoContext* Context()
+{
     static PangoContext* context = [] {
         PangoFontMap* map = pango_cairo_font_map_new();
         PangoContext* c = pango_font_map_create_context(map);
@@ -48,7 +49,8 @@ struct PreparedText {
     std::optional<std::pair<unsigned, unsigned>> underline;  // byte range
 };
 
-PreparedText Prepare(std::u16string_view s, bool prefixes, bool singleLine) {
+PreparedText Prepare(std::u16string_view s, bool prefixes, bool singleLine)
+{
     PreparedText out;
     bool mark = false;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -74,19 +76,22 @@ PreparedText Prepare(std::u16string_view s, bool prefixes, bool singleLine) {
     return out;
 }
 
-FontObject* FontOf(const DeviceContext* dc) {
+FontObject* FontOf(const DeviceContext* dc)
+{
     FontObject* f = dc ? Find<FontObject>(dc->state.font) : nullptr;
     return f ? f : Find<FontObject>(DefaultFont());
 }
 
-LayoutPtr MakeLayout(const FontObject& font, const PreparedText& text, bool showUnderline) {
+LayoutPtr MakeLayout(const FontObject& font, const PreparedText& text, bool showUnderline)
+{
     LayoutPtr layout(pango_layout_new(Context()));
     PangoFontDescription* d = pango_font_description_from_string(font.family.c_str());
     if (font.pixels > 0)
         pango_font_description_set_absolute_size(d, font.pixels * PANGO_SCALE);
     else
         pango_font_description_set_size(d, static_cast<int>(font.points * PANGO_SCALE));
-    pango_font_description_set_weight(d, static_cast<PangoWeight>(std::clamp(font.weight ? font.weight : 400, 100, 1000)));
+    pango_font_description_set_weight(d,
+                                      static_cast<PangoWeight>(std::clamp(font.weight ? font.weight : 400, 100, 1000)));
     pango_font_description_set_style(d, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_layout_set_font_description(layout.get(), d);
     pango_font_description_free(d);
@@ -110,7 +115,8 @@ struct Extents {
     RECT logical;
 };
 
-Extents LayoutExtents(PangoLayout* layout) {
+Extents LayoutExtents(PangoLayout* layout)
+{
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(layout, &ink, &logical);
     return {RECT{ink.x, ink.y, ink.x + ink.width, ink.y + ink.height},
@@ -119,15 +125,18 @@ Extents LayoutExtents(PangoLayout* layout) {
 
 RECT Offset(const RECT& r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
-RECT Union(const RECT& a, const RECT& b) {
+RECT Union(const RECT& a, const RECT& b)
+{
     if (IsEmpty(a))
         return b;
     if (IsEmpty(b))
         return a;
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
 }
 
-void Show(cairo_t* cr, PangoLayout* layout, const std::vector<RECT>& clip, POINT at, COLORREF color) {
+void Show(cairo_t* cr, PangoLayout* layout, const std::vector<RECT>& clip, POINT at, COLORREF color)
+{
     for (const RECT& c : clip)
         cairo_rectangle(cr, c.left, c.top, c.right - c.left, c.bottom - c.top);
     cairo_clip(cr);
@@ -138,7 +147,8 @@ void Show(cairo_t* cr, PangoLayout* layout, const std::vector<RECT>& clip, POINT
 
 // Draws a layout with its top-left corner at pixel (x, y) of the context's
 // target, inside `limit` (pixel coordinates) when given.
-void Render(const DrawTarget& t, PangoLayout* layout, POINT at, const std::optional<RECT>& limit) {
+void Render(const DrawTarget& t, PangoLayout* layout, POINT at, const std::optional<RECT>& limit)
+{
     const DcState& st = t.dc->state;
     Extents e = LayoutExtents(layout);
     RECT logical = Offset(e.logical, at.x, at.y);
@@ -216,7 +226,8 @@ void Render(const DrawTarget& t, PangoLayout* layout, POINT at, const std::optio
     cairo_surface_destroy(s);
 }
 
-std::u16string_view TextOf(LPCWSTR s, int c) {
+std::u16string_view TextOf(LPCWSTR s, int c)
+{
     if (!s)
         return {};
     if (c < 0)
@@ -226,7 +237,8 @@ std::u16string_view TextOf(LPCWSTR s, int c) {
 
 }  // namespace
 
-std::string PangoFamilyFor(const std::u16string& face) {
+std::string PangoFamilyFor(const std::u16string& face)
+{
     std::string ascii;
     for (char16_t c : face)
         ascii += c < 0x80 ? static_cast<char>(std::tolower(static_cast<int>(c))) : '?';
@@ -240,12 +252,14 @@ std::string PangoFamilyFor(const std::u16string& face) {
     return utf8 + ",Sans";
 }
 
-int UnknownGlyphs(HDC hdc, const std::u16string& text) {
+int UnknownGlyphs(HDC hdc, const std::u16string& text)
+{
     LayoutPtr layout = MakeLayout(*FontOf(Find<DeviceContext>(hdc)), Prepare(text, false, false), false);
     return pango_layout_get_unknown_glyphs_count(layout.get());
 }
 
-HGDIOBJ DefaultFont() {
+HGDIOBJ DefaultFont()
+{
     static HGDIOBJ font = [] {
         auto f = std::make_unique<FontObject>();
         f->permanent = true;
@@ -260,7 +274,8 @@ HGDIOBJ DefaultFont() {
 
 using namespace win::gdi;
 
-HFONT CreateFontIndirectW(const LOGFONTW* lplf) {
+HFONT CreateFontIndirectW(const LOGFONTW* lplf)
+{
     if (!lplf)
         return nullptr;
     auto f = std::make_unique<FontObject>();
@@ -280,7 +295,8 @@ HFONT CreateFontIndirectW(const LOGFONTW* lplf) {
     return static_cast<HFONT>(InsertObject(std::move(f)));
 }
 
-BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl) {
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl)
+{
     DeviceContext* dc = Find<DeviceContext>(hdc);
     if (!dc || !psizl || (!lpString && c != 0) || c < 0)
         return FALSE;
@@ -294,7 +310,8 @@ BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl) {
     return TRUE;
 }
 
-BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c)
+{
     if ((!lpString && c != 0) || c < 0)
         return FALSE;
     std::optional<DrawTarget> t = Resolve(hdc);
@@ -308,7 +325,8 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
     return TRUE;
 }
 
-int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) {
+int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format)
+{
     DeviceContext* dc = Find<DeviceContext>(hdc);
     if (!dc || !lprc || (!lpchText && cchText != 0))
         return 0;
@@ -320,7 +338,9 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) 
     PangoLayout* l = layout.get();
     if (single)
         pango_layout_set_single_paragraph_mode(l, TRUE);
-    PangoAlignment align = (format & DT_CENTER) ? PANGO_ALIGN_CENTER : (format & DT_RIGHT) ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
+    PangoAlignment align = (format & DT_CENTER)  ? PANGO_ALIGN_CENTER
+                           : (format & DT_RIGHT) ? PANGO_ALIGN_RIGHT
+                                                 : PANGO_ALIGN_LEFT;
     pango_layout_set_alignment(l, align);
     int rectW = lprc->right - lprc->left;
     if (wrap) {

@@ -18,9 +18,9 @@ namespace win::gdi {
 struct FontObject : GdiObject {
     static constexpr ObjectKind kKind = ObjectKind::Font;
     FontObject() : GdiObject(kKind) {}
-    std::string family;        // Pango family list
-    double points = 8;         // used when pixels is 0
-    int pixels = 0;            // character height in pixels
+    std::string family;  // Pango family list
+    double points = 8;   // used when pixels is 0
+    int pixels = 0;      // character height in pixels
     int weight = FW_NORMAL;
     bool italic = false;
     bool underline = false;

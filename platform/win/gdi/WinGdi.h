@@ -211,8 +211,8 @@ BOOL SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom);
 // Icons (shared handles from LoadIconW need no release).
 HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
 HANDLE LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad);
-HICON CreateIconFromResourceEx(LPBYTE presbits, DWORD dwResSize, BOOL fIcon, DWORD dwVer, int cxDesired,
-                               int cyDesired, UINT Flags);
+HICON CreateIconFromResourceEx(LPBYTE presbits, DWORD dwResSize, BOOL fIcon, DWORD dwVer, int cxDesired, int cyDesired,
+                               UINT Flags);
 int LookupIconIdFromDirectoryEx(LPBYTE presbits, BOOL fIcon, int cxDesired, int cyDesired, UINT Flags);
 BOOL DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
 BOOL DestroyIcon(HICON hIcon);

@@ -45,8 +45,7 @@ void Deactivate(HWND old, HWND next)
 
 bool CanActivate(const Window& w)
 {
-    return detail::IsTopLevel(w) && w.IsVisibleFlag() && !w.IsMinimized() && !(w.style & WS_DISABLED) &&
-           !w.destroying;
+    return detail::IsTopLevel(w) && w.IsVisibleFlag() && !w.IsMinimized() && !(w.style & WS_DISABLED) && !w.destroying;
 }
 
 }  // namespace
@@ -149,10 +148,7 @@ BOOL SetForegroundWindow(HWND hWnd)
     return TRUE;
 }
 
-HWND GetForegroundWindow()
-{
-    return GetActiveWindow();
-}
+HWND GetForegroundWindow() { return GetActiveWindow(); }
 
 HWND SetFocus(HWND hWnd)
 {

@@ -13,10 +13,7 @@ namespace {
 constexpr LONG_PTR kTrackingMouse = 0x100;
 constexpr LONG_PTR kHeldBySpace = 0x200;
 
-LONG_PTR StateOf(HWND hwnd)
-{
-    return GetWindowLongPtrW(hwnd, kButtonState);
-}
+LONG_PTR StateOf(HWND hwnd) { return GetWindowLongPtrW(hwnd, kButtonState); }
 
 void SetState(HWND hwnd, LONG_PTR state)
 {
@@ -26,10 +23,7 @@ void SetState(HWND hwnd, LONG_PTR state)
     }
 }
 
-LONG_PTR TypeOf(HWND hwnd)
-{
-    return GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_TYPEMASK;
-}
+LONG_PTR TypeOf(HWND hwnd) { return GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_TYPEMASK; }
 
 bool InsideClient(HWND hwnd, LPARAM lParam)
 {
@@ -70,10 +64,7 @@ void Paint(HWND hwnd)
     EndPaint(hwnd, &ps);
 }
 
-void EndMouseTracking(HWND hwnd)
-{
-    SetState(hwnd, StateOf(hwnd) & ~(kTrackingMouse | BST_PUSHED));
-}
+void EndMouseTracking(HWND hwnd) { SetState(hwnd, StateOf(hwnd) & ~(kTrackingMouse | BST_PUSHED)); }
 
 // The button's messages, one handler each. The key handlers answer nothing
 // for keys other than Space, which go on to the default processing.
@@ -203,10 +194,7 @@ LRESULT OnSetImage(HWND hwnd, WPARAM type, LPARAM image)
     return previous;
 }
 
-LRESULT OnGetImage(HWND hwnd, WPARAM type)
-{
-    return type == IMAGE_BITMAP ? GetWindowLongPtrW(hwnd, kButtonImage) : 0;
-}
+LRESULT OnGetImage(HWND hwnd, WPARAM type) { return type == IMAGE_BITMAP ? GetWindowLongPtrW(hwnd, kButtonImage) : 0; }
 
 LRESULT OnPaint(HWND hwnd)
 {

@@ -12,13 +12,12 @@ namespace win {
 
 namespace {
 
-void Fill(HDC hdc, const RECT& r, int sysColor) {
-    FillRect(hdc, &r, GetSysColorBrush(sysColor));
-}
+void Fill(HDC hdc, const RECT& r, int sysColor) { FillRect(hdc, &r, GetSysColorBrush(sysColor)); }
 
 // A one-pixel frame: `topLeft` on the top and left edges, `bottomRight` on
 // the others.
-void Frame(HDC hdc, const RECT& r, int topLeft, int bottomRight) {
+void Frame(HDC hdc, const RECT& r, int topLeft, int bottomRight)
+{
     if (r.right - r.left < 1 || r.bottom - r.top < 1)
         return;
     Fill(hdc, RECT{r.left, r.top, r.right, r.top + 1}, topLeft);
@@ -30,7 +29,8 @@ void Frame(HDC hdc, const RECT& r, int topLeft, int bottomRight) {
 RECT Inset(const RECT& r, int d) { return RECT{r.left + d, r.top + d, r.right - d, r.bottom - d}; }
 
 // The dotted rectangle of the keyboard focus: every other pixel.
-void FocusFrame(HDC hdc, const RECT& r) {
+void FocusFrame(HDC hdc, const RECT& r)
+{
     for (int x = r.left; x < r.right; x += 2) {
         SetPixel(hdc, x, r.top, RGB(0, 0, 0));
         SetPixel(hdc, x, r.bottom - 1, RGB(0, 0, 0));
@@ -44,7 +44,8 @@ void FocusFrame(HDC hdc, const RECT& r) {
 // The picture centred on the rectangle and cut to it, read in place: the
 // button neither copies it nor selects it anywhere, so it stays the
 // caller's, wherever else it is in use.
-void DrawPicture(HDC hdc, HBITMAP picture, const RECT& r, int shift) {
+void DrawPicture(HDC hdc, HBITMAP picture, const RECT& r, int shift)
+{
     gdi::BitmapObject* bm = gdi::Find<gdi::BitmapObject>(picture);
     std::optional<gdi::DrawTarget> t = bm ? gdi::Resolve(hdc) : std::nullopt;
     if (!t)
@@ -68,7 +69,8 @@ void DrawPicture(HDC hdc, HBITMAP picture, const RECT& r, int shift) {
 
 }  // namespace
 
-void DrawButtonFace(HDC hdc, const ButtonFace& face) {
+void DrawButtonFace(HDC hdc, const ButtonFace& face)
+{
     if (SaveDC(hdc) == 0)
         return;
     RECT r = face.rect;
@@ -100,15 +102,22 @@ void DrawButtonFace(HDC hdc, const ButtonFace& face) {
     RestoreDC(hdc, -1);
 }
 
-void DrawStaticText(HDC hdc, const RECT& rect, const std::u16string& text, DWORD style, bool enabled) {
+void DrawStaticText(HDC hdc, const RECT& rect, const std::u16string& text, DWORD style, bool enabled)
+{
     if (SaveDC(hdc) == 0)
         return;
     FillDialogBackground(hdc, rect);
     UINT format = DT_WORDBREAK;
     switch (style & SS_TYPEMASK) {
-    case SS_CENTER: format |= DT_CENTER; break;
-    case SS_RIGHT: format |= DT_RIGHT; break;
-    default: format |= DT_LEFT; break;
+    case SS_CENTER:
+        format |= DT_CENTER;
+        break;
+    case SS_RIGHT:
+        format |= DT_RIGHT;
+        break;
+    default:
+        format |= DT_LEFT;
+        break;
     }
     if (style & SS_NOPREFIX)
         format |= DT_NOPREFIX;
@@ -119,7 +128,8 @@ void DrawStaticText(HDC hdc, const RECT& rect, const std::u16string& text, DWORD
     RestoreDC(hdc, -1);
 }
 
-void DrawStaticIcon(HDC hdc, const RECT& rect, HICON icon) {
+void DrawStaticIcon(HDC hdc, const RECT& rect, HICON icon)
+{
     FillDialogBackground(hdc, rect);
     DrawIcon(hdc, rect.left, rect.top, icon);
 }

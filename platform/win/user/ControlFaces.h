@@ -12,11 +12,11 @@ namespace win {
 enum class ButtonState { Normal, Pressed, Default, Disabled };
 
 struct ButtonFace {
-    RECT rect{};               // the button's client rectangle
+    RECT rect{};  // the button's client rectangle
     ButtonState state = ButtonState::Normal;
     bool focused = false;
-    std::u16string text;       // shown when there is no picture
-    HBITMAP picture = nullptr; // BS_BITMAP: drawn centred and clipped, never freed
+    std::u16string text;        // shown when there is no picture
+    HBITMAP picture = nullptr;  // BS_BITMAP: drawn centred and clipped, never freed
 };
 
 void DrawButtonFace(HDC hdc, const ButtonFace& face);

@@ -99,7 +99,7 @@ HBRUSH ClassBrush(const Window& w)
     HBRUSH brush = w.cls->background;
     const auto value = reinterpret_cast<std::uintptr_t>(brush);
     if (value > 0 && value <= 31) {
-        return GetSysColorBrush(static_cast<int>(value) - 1); // COLOR_x + 1
+        return GetSysColorBrush(static_cast<int>(value) - 1);  // COLOR_x + 1
     }
     return brush;
 }

@@ -18,20 +18,11 @@ constexpr WORD kOrdinalMarker = 0xFFFF;
 constexpr WORD kDialogClassAtom = 0x8002;
 constexpr const WCHAR* kDialogClassName = u"#32770";
 
-LONG_PTR DialogFlagsOf(HWND hDlg)
-{
-    return GetWindowLongPtrW(hDlg, kDwlFlags);
-}
+LONG_PTR DialogFlagsOf(HWND hDlg) { return GetWindowLongPtrW(hDlg, kDwlFlags); }
 
-void SetDialogFlag(HWND hDlg, LONG_PTR flag)
-{
-    SetWindowLongPtrW(hDlg, kDwlFlags, DialogFlagsOf(hDlg) | flag);
-}
+void SetDialogFlag(HWND hDlg, LONG_PTR flag) { SetWindowLongPtrW(hDlg, kDwlFlags, DialogFlagsOf(hDlg) | flag); }
 
-LONG_PTR StyleOf(HWND hwnd)
-{
-    return GetWindowLongPtrW(hwnd, GWL_STYLE);
-}
+LONG_PTR StyleOf(HWND hwnd) { return GetWindowLongPtrW(hwnd, GWL_STYLE); }
 
 std::vector<HWND> ChildrenOf(HWND hDlg)
 {
@@ -63,15 +54,9 @@ bool CanTakeFocus(HWND hCtl)
     return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
-int UnitsToPixelsX(int x)
-{
-    return MulDiv(x, kDialogBaseUnitX, 4);
-}
+int UnitsToPixelsX(int x) { return MulDiv(x, kDialogBaseUnitX, 4); }
 
-int UnitsToPixelsY(int y)
-{
-    return MulDiv(y, kDialogBaseUnitY, 8);
-}
+int UnitsToPixelsY(int y) { return MulDiv(y, kDialogBaseUnitY, 8); }
 
 std::optional<std::u16string> ControlClassName(const NameOrOrdinal& windowClass)
 {
@@ -188,11 +173,10 @@ HWND CreateFromTemplate(HINSTANCE hInstance, const DialogTemplate& dialog, HWND 
         std::vector<BYTE> block;
         if (!item.creationData.empty())
             block = CreationBlock(item.creationData);
-        HWND hCtl = CreateWindowExW(item.exStyle | WS_EX_NOPARENTNOTIFY, resolved.className.c_str(), title.c_str(),
-                                    item.style | WS_CHILD, UnitsToPixelsX(item.x), UnitsToPixelsY(item.y),
-                                    UnitsToPixelsX(item.cx), UnitsToPixelsY(item.cy), hDlg,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), hInstance,
-                                    block.empty() ? nullptr : block.data());
+        HWND hCtl = CreateWindowExW(
+            item.exStyle | WS_EX_NOPARENTNOTIFY, resolved.className.c_str(), title.c_str(), item.style | WS_CHILD,
+            UnitsToPixelsX(item.x), UnitsToPixelsY(item.y), UnitsToPixelsX(item.cx), UnitsToPixelsY(item.cy), hDlg,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), hInstance, block.empty() ? nullptr : block.data());
         if (!hCtl) {
             if (dialog.style & DS_NOFAILCREATE)
                 continue;
@@ -234,18 +218,18 @@ public:
         bool extended = signature == kOrdinalMarker;
         DWORD style = 0;
         if (extended) {
-            Skip(2 * sizeof(DWORD)); // help id, extended style
+            Skip(2 * sizeof(DWORD));  // help id, extended style
             style = Dword();
         } else {
             m_offset = 0;
             style = Dword();
-            Skip(sizeof(DWORD)); // extended style
+            Skip(sizeof(DWORD));  // extended style
         }
         WORD count = Word();
         Skip(4 * sizeof(short));
-        NameOrOrdinal(); // menu
-        NameOrOrdinal(); // class
-        String();        // caption
+        NameOrOrdinal();  // menu
+        NameOrOrdinal();  // class
+        String();         // caption
         if (style & DS_SETFONT) {
             Skip(sizeof(WORD));
             if (extended)
@@ -434,10 +418,7 @@ void SendButtonCommand(HWND hDlg, int id)
     SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
-bool IsKeyMessage(UINT message)
-{
-    return message >= WM_KEYFIRST && message <= WM_KEYLAST;
-}
+bool IsKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
 
 }  // namespace
 
@@ -581,10 +562,7 @@ BOOL MapDialogRect(HWND hDlg, LPRECT lpRect)
     return TRUE;
 }
 
-LONG GetDialogBaseUnits()
-{
-    return MAKELONG(kDialogBaseUnitX, kDialogBaseUnitY);
-}
+LONG GetDialogBaseUnits() { return MAKELONG(kDialogBaseUnitX, kDialogBaseUnitY); }
 
 HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
 {
@@ -598,8 +576,8 @@ HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
     auto found = std::find(children.begin(), children.end(), start);
     // With no starting control the walk begins just outside the list, so
     // that its first step lands on the first (or, backwards, last) child.
-    std::size_t index = found != children.end() ? static_cast<std::size_t>(found - children.begin())
-                                                : (bPrevious ? 0 : count - 1);
+    std::size_t index =
+        found != children.end() ? static_cast<std::size_t>(found - children.begin()) : (bPrevious ? 0 : count - 1);
     for (std::size_t step = 0; step < count; ++step) {
         index = bPrevious ? (index + count - 1) % count : (index + 1) % count;
         HWND candidate = children[index];

@@ -27,9 +27,9 @@ struct DialogItemTemplate {
     DWORD exStyle = 0;
     DWORD style = 0;
     short x = 0, y = 0, cx = 0, cy = 0;
-    LONG id = 0;               // -1 stays -1
-    NameOrOrdinal windowClass; // ordinal 0x0080 button, 0x0082 static, ...
-    NameOrOrdinal title;       // text, or an ordinal such as an icon number for SS_ICON
+    LONG id = 0;                // -1 stays -1
+    NameOrOrdinal windowClass;  // ordinal 0x0080 button, 0x0082 static, ...
+    NameOrOrdinal title;        // text, or an ordinal such as an icon number for SS_ICON
     std::vector<BYTE> creationData;
 };
 

@@ -27,10 +27,7 @@ LRESULT CallFrom(std::size_t index, int code, WPARAM wParam, LPARAM lParam)
 
 namespace win::detail {
 
-LRESULT CallCbtHook(int code, WPARAM wParam, LPARAM lParam)
-{
-    return CallFrom(0, code, wParam, lParam);
-}
+LRESULT CallCbtHook(int code, WPARAM wParam, LPARAM lParam) { return CallFrom(0, code, wParam, lParam); }
 
 }  // namespace win::detail
 

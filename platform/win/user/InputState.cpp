@@ -14,8 +14,8 @@
 #include <set>
 
 using namespace win;
-using win::detail::Get;
 using display::InputEvent;
+using win::detail::Get;
 
 namespace {
 
@@ -40,10 +40,7 @@ void SetKey(KeyStates& keys, int vk, bool down)
     }
 }
 
-bool Down(const KeyStates& keys, int vk)
-{
-    return (keys[static_cast<std::size_t>(vk & 0xFF)] & 0x80) != 0;
-}
+bool Down(const KeyStates& keys, int vk) { return (keys[static_cast<std::size_t>(vk & 0xFF)] & 0x80) != 0; }
 
 // Either side's key counts for the generic one; a generic key from the
 // presenter stands for the left one.
@@ -230,8 +227,12 @@ MSG KeyMessage(HWND target, const InputEvent& e, int wParamKey, bool wasDown)
     const bool ctrl = Down(sys->asyncKeys, VK_CONTROL);
     const bool system = (alt && !ctrl) || wParamKey == VK_F10;
     const UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    return MSG{target, message, static_cast<WPARAM>(wParamKey), KeyLParam(down, wasDown, alt && !ctrl),
-               sys->presenter.Now(), sys->cursor};
+    return MSG{target,
+               message,
+               static_cast<WPARAM>(wParamKey),
+               KeyLParam(down, wasDown, alt && !ctrl),
+               sys->presenter.Now(),
+               sys->cursor};
 }
 
 HWND KeyTarget()
@@ -250,14 +251,12 @@ bool IsDoubleClick(HWND target, UINT down, bool client, POINT p, DWORD now)
     Window* w = Get(target);
     const bool classAllows = !client || (w && (w->cls->style & CS_DBLCLKS));
     const int half = metrics::kDoubleClickSize / 2;
-    return classAllows && last.hwnd == target && last.downMessage == down && now - last.time <= metrics::kDoubleClickTime &&
-           std::abs(p.x - last.pt.x) <= half && std::abs(p.y - last.pt.y) <= half;
+    return classAllows && last.hwnd == target && last.downMessage == down &&
+           now - last.time <= metrics::kDoubleClickTime && std::abs(p.x - last.pt.x) <= half &&
+           std::abs(p.y - last.pt.y) <= half;
 }
 
-HWND FromId(display::WindowId id)
-{
-    return WindowFromId(id);
-}
+HWND FromId(display::WindowId id) { return WindowFromId(id); }
 
 void RouteMouse(const InputEvent& e)
 {
@@ -291,7 +290,7 @@ void RouteMouse(const InputEvent& e)
         } else {
             HWND top = detail::Root(t.hwnd);
             if (!IsWindowEnabled(top)) {
-                return; // a disabled window (the owner of a modal one) takes no presses
+                return;  // a disabled window (the owner of a modal one) takes no presses
             }
             if (sys->active != top) {
                 const UINT hitMessage = m.down;
@@ -453,8 +452,8 @@ void EndTracking(bool cancel)
 
 void WindowSystemState::Input(const InputEvent& e)
 {
-    const bool wasDown = (e.kind == InputEvent::Kind::KeyDown || e.kind == InputEvent::Kind::KeyUp) &&
-                         Down(asyncKeys, e.virtualKey);
+    const bool wasDown =
+        (e.kind == InputEvent::Kind::KeyDown || e.kind == InputEvent::Kind::KeyUp) && Down(asyncKeys, e.virtualKey);
     const int key = Apply(e);
     const bool mouse = e.kind == InputEvent::Kind::MouseMove || e.kind == InputEvent::Kind::ButtonDown ||
                        e.kind == InputEvent::Kind::ButtonUp;
@@ -486,8 +485,8 @@ void WindowSystemState::Input(const InputEvent& e)
 display::ForeignInput WindowSystemState::FilterForeignInput(display::WindowId id, const InputEvent& e)
 {
     using display::ForeignInput;
-    const bool wasDown = (e.kind == InputEvent::Kind::KeyDown || e.kind == InputEvent::Kind::KeyUp) &&
-                         Down(asyncKeys, e.virtualKey);
+    const bool wasDown =
+        (e.kind == InputEvent::Kind::KeyDown || e.kind == InputEvent::Kind::KeyUp) && Down(asyncKeys, e.virtualKey);
     const int key = Apply(e);
     HWND target = FromId(id);
     if (!target) {
@@ -504,9 +503,9 @@ display::ForeignInput WindowSystemState::FilterForeignInput(display::WindowId id
     case InputEvent::Kind::ButtonUp: {
         const MouseMessages m = ClientMessages(e.button);
         msg.hwnd = target;
-        msg.message = e.kind == InputEvent::Kind::MouseMove ? WM_MOUSEMOVE
+        msg.message = e.kind == InputEvent::Kind::MouseMove    ? WM_MOUSEMOVE
                       : e.kind == InputEvent::Kind::ButtonDown ? m.down
-                                                                : m.up;
+                                                               : m.up;
         msg.wParam = MouseKeys(asyncKeys);
         msg.lParam = ClientPoint(target, cursor);
         msg.time = presenter.Now();

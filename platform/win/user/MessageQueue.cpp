@@ -303,7 +303,8 @@ BOOL TranslateMessage(const MSG* lpMsg)
     }
     const UINT message = lpMsg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     // The character comes next, before anything posted meanwhile.
-    sys->posted.push_front(QueuedMessage{MSG{lpMsg->hwnd, message, ch, lpMsg->lParam, lpMsg->time, lpMsg->pt}, std::nullopt});
+    sys->posted.push_front(
+        QueuedMessage{MSG{lpMsg->hwnd, message, ch, lpMsg->lParam, lpMsg->time, lpMsg->pt}, std::nullopt});
     return TRUE;
 }
 
@@ -335,13 +336,11 @@ DWORD GetMessagePos()
     if (!sys) {
         return 0;
     }
-    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(sys->lastMessagePos.x), static_cast<WORD>(sys->lastMessagePos.y)));
+    return static_cast<DWORD>(
+        MAKELONG(static_cast<WORD>(sys->lastMessagePos.x), static_cast<WORD>(sys->lastMessagePos.y)));
 }
 
-DWORD GetTickCount()
-{
-    return detail::Now();
-}
+DWORD GetTickCount() { return detail::Now(); }
 
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, void* lpTimerFunc)
 {
@@ -351,7 +350,7 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, void* lpTimerFunc)
     }
     UINT_PTR id = nIDEvent;
     if (!hWnd) {
-        id = sys->nextTimerId++; // thread timers get fresh ids
+        id = sys->nextTimerId++;  // thread timers get fresh ids
     }
     const UINT elapse = std::max<UINT>(uElapse, 10);
     const DWORD due = sys->presenter.Now() + elapse;

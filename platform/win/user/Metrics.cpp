@@ -17,10 +17,7 @@ namespace {
 // caller cannot mistake for a window.
 HMONITOR const kMonitor = reinterpret_cast<HMONITOR>(static_cast<std::uintptr_t>(0x1001));
 
-RECT ToRect(const display::Rect& r)
-{
-    return {r.left, r.top, r.right, r.bottom};
-}
+RECT ToRect(const display::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 }  // namespace
 

@@ -11,21 +11,21 @@
 
 namespace win::metrics {
 
-inline constexpr int kBorder = 1;          // SM_CXBORDER, SM_CYBORDER
-inline constexpr int kFixedFrame = 3;      // SM_CXDLGFRAME, SM_CYDLGFRAME
-inline constexpr int kSizingFrame = 4;     // SM_CXFRAME, SM_CYFRAME
+inline constexpr int kBorder = 1;       // SM_CXBORDER, SM_CYBORDER
+inline constexpr int kFixedFrame = 3;   // SM_CXDLGFRAME, SM_CYDLGFRAME
+inline constexpr int kSizingFrame = 4;  // SM_CXFRAME, SM_CYFRAME
 inline constexpr int kClientEdge = 2;
-inline constexpr int kCaption = 23;        // SM_CYCAPTION
-inline constexpr int kCaptionButton = 22;  // SM_CXSIZE, SM_CYSIZE
-inline constexpr int kIcon = 32;           // SM_CXICON, SM_CYICON
-inline constexpr int kSmallIcon = 16;      // SM_CXSMICON, SM_CYSMICON
+inline constexpr int kCaption = 23;          // SM_CYCAPTION
+inline constexpr int kCaptionButton = 22;    // SM_CXSIZE, SM_CYSIZE
+inline constexpr int kIcon = 32;             // SM_CXICON, SM_CYICON
+inline constexpr int kSmallIcon = 16;        // SM_CXSMICON, SM_CYSMICON
 inline constexpr int kMinimizedWidth = 160;  // SM_CXMINIMIZED
 inline constexpr int kMinimizedHeight = 28;  // SM_CYMINIMIZED
 inline constexpr int kMinimizedPosition = -32000;
-inline constexpr int kMinTrackWidth = 112;   // SM_CXMIN
-inline constexpr int kMinTrackHeight = 27;   // SM_CYMIN
-inline constexpr int kDoubleClickSize = 4;   // SM_CXDOUBLECLK, SM_CYDOUBLECLK
-inline constexpr unsigned kDoubleClickTime = 500; // milliseconds
+inline constexpr int kMinTrackWidth = 112;         // SM_CXMIN
+inline constexpr int kMinTrackHeight = 27;         // SM_CYMIN
+inline constexpr int kDoubleClickSize = 4;         // SM_CXDOUBLECLK, SM_CYDOUBLECLK
+inline constexpr unsigned kDoubleClickTime = 500;  // milliseconds
 inline constexpr int kCursor = 32;
 
 }  // namespace win::metrics

@@ -49,7 +49,8 @@ bool win::Surface::Resize(int w, int h)
     const int keepBytes = std::min(newStride, stride);
     const int keepRows = keepBytes > 0 ? std::min(h, height) : 0;
     for (int y = 0; y < keepRows; ++y) {
-        std::memcpy(fresh.data() + static_cast<std::size_t>(y) * newStride, Row(y), static_cast<std::size_t>(keepBytes));
+        std::memcpy(fresh.data() + static_cast<std::size_t>(y) * newStride, Row(y),
+                    static_cast<std::size_t>(keepBytes));
     }
     pixels = std::move(fresh);
     width = w;
@@ -60,15 +61,9 @@ bool win::Surface::Resize(int w, int h)
 
 namespace {
 
-RECT ClientBox(const Window& w)
-{
-    return {0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
-}
+RECT ClientBox(const Window& w) { return {0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top}; }
 
-bool HasNonClient(const Window& w)
-{
-    return !EqualRect(&w.rect, &w.client);
-}
+bool HasNonClient(const Window& w) { return !EqualRect(&w.rect, &w.client); }
 
 // `allChildren`: an ancestor without WS_CLIPCHILDREN covers this window, so
 // its children are covered too whatever its own style.
@@ -214,7 +209,8 @@ std::optional<SurfaceTarget> win::detail::ResolveWindowSurface(HWND hwnd, Surfac
     }
     SurfaceTarget target;
     target.surface = root->surface.get();
-    const RECT full = InSurface(*root, area == SurfaceArea::Window ? detail::ScreenRectOf(*w) : detail::ScreenClientOf(*w));
+    const RECT full =
+        InSurface(*root, area == SurfaceArea::Window ? detail::ScreenRectOf(*w) : detail::ScreenClientOf(*w));
     target.origin = {full.left, full.top};
     RECT clip = full;
     const RECT bounds{0, 0, root->surface->width, root->surface->height};
@@ -441,7 +437,7 @@ int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw)
     if (hRgn) {
         rects = RegionRects(hRgn);
         if (!rects) {
-            return 0; // not a region: the window keeps its shape
+            return 0;  // not a region: the window keeps its shape
         }
     }
     if (w->region && w->region != hRgn) {

@@ -16,10 +16,7 @@ BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom)
     return TRUE;
 }
 
-BOOL SetRectEmpty(LPRECT lprc)
-{
-    return SetRect(lprc, 0, 0, 0, 0);
-}
+BOOL SetRectEmpty(LPRECT lprc) { return SetRect(lprc, 0, 0, 0, 0); }
 
 BOOL IsRectEmpty(const RECT* lprc)
 {
@@ -29,7 +26,7 @@ BOOL IsRectEmpty(const RECT* lprc)
 BOOL PtInRect(const RECT* lprc, POINT pt)
 {
     return (lprc && pt.x >= lprc->left && pt.x < lprc->right && pt.y >= lprc->top && pt.y < lprc->bottom) ? TRUE
-                                                                                                       : FALSE;
+                                                                                                          : FALSE;
 }
 
 BOOL OffsetRect(LPRECT lprc, int dx, int dy)

@@ -21,7 +21,8 @@ using namespace win::gdi;
 
 namespace {
 
-std::span<const BYTE> ResourceBytes(HINSTANCE module, LPCWSTR name, LPCWSTR type) {
+std::span<const BYTE> ResourceBytes(HINSTANCE module, LPCWSTR name, LPCWSTR type)
+{
     HRSRC info = FindResourceW(module, name, type);
     if (!info)
         return {};
@@ -33,13 +34,15 @@ std::span<const BYTE> ResourceBytes(HINSTANCE module, LPCWSTR name, LPCWSTR type
     return {bytes, size};
 }
 
-std::u16string NameKey(LPCWSTR name) {
+std::u16string NameKey(LPCWSTR name)
+{
     if (IS_INTRESOURCE(name))
         return u"#" + std::u16string(1, static_cast<char16_t>(reinterpret_cast<ULONG_PTR>(name)));
     return name;
 }
 
-HICON LoadIconImage(HINSTANCE module, LPCWSTR name, int cx, int cy, bool shared) {
+HICON LoadIconImage(HINSTANCE module, LPCWSTR name, int cx, int cy, bool shared)
+{
     std::span<const BYTE> group = ResourceBytes(module, name, RT_GROUP_ICON);
     int id = LookupIconInGroup(group, cx, cy);
     if (!id)
@@ -49,7 +52,8 @@ HICON LoadIconImage(HINSTANCE module, LPCWSTR name, int cx, int cy, bool shared)
 }
 
 // The system's application icon: a framed window picture drawn here.
-HICON SystemApplicationIcon() {
+HICON SystemApplicationIcon()
+{
     static HICON icon = [] {
         const int n = 32, maskRow = 4;
         std::vector<BYTE> image(40 + n * n * 4 + n * maskRow, 0);
@@ -72,7 +76,8 @@ HICON SystemApplicationIcon() {
 
 }  // namespace
 
-HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName) {
+HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName)
+{
     HBITMAP result = nullptr;
     if (hInstance && lpBitmapName) {
         std::span<const BYTE> block = ResourceBytes(hInstance, lpBitmapName, RT_BITMAP);
@@ -89,7 +94,8 @@ HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName) {
     return result;
 }
 
-HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
+HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName)
+{
     if (!lpIconName)
         return nullptr;
     if (!hInstance)
@@ -104,7 +110,8 @@ HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
     return icon;
 }
 
-HANDLE LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad) {
+HANDLE LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad)
+{
     if (type == IMAGE_BITMAP)
         return LoadBitmapW(hInst, name);
     if (type != IMAGE_ICON)

@@ -11,10 +11,7 @@ namespace {
 
 constexpr WCHAR kOrdinalMarker = 0xFFFF;
 
-bool IsIconStatic(HWND hwnd)
-{
-    return (GetWindowLongPtrW(hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
-}
+bool IsIconStatic(HWND hwnd) { return (GetWindowLongPtrW(hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_ICON; }
 
 HICON IconFromTitle(const CREATESTRUCTW& cs)
 {

@@ -50,9 +50,9 @@ HMENU MakeSystemMenu()
     HMENU handle = sys->NewMenuHandle();
     Menu menu;
     menu.items = {
-        {MF_STRING, SC_RESTORE, u"&Restore"},   {MF_STRING, SC_MOVE, u"&Move"},
-        {MF_STRING, SC_SIZE, u"&Size"},         {MF_STRING, SC_MINIMIZE, u"Mi&nimize"},
-        {MF_STRING, SC_MAXIMIZE, u"Ma&ximize"}, {MF_SEPARATOR, 0, u""},
+        {MF_STRING, SC_RESTORE, u"&Restore"},     {MF_STRING, SC_MOVE, u"&Move"},
+        {MF_STRING, SC_SIZE, u"&Size"},           {MF_STRING, SC_MINIMIZE, u"Mi&nimize"},
+        {MF_STRING, SC_MAXIMIZE, u"Ma&ximize"},   {MF_SEPARATOR, 0, u""},
         {MF_STRING, SC_CLOSE, u"&Close\tAlt+F4"},
     };
     sys->menus.emplace(handle, std::move(menu));

@@ -51,24 +51,24 @@ struct Window {
     LONG_PTR id = 0;
     HINSTANCE instance = nullptr;
     std::u16string text;
-    std::map<int, LONG_PTR> extra; // byte offset -> value, below cls->windowExtra
+    std::map<int, LONG_PTR> extra;  // byte offset -> value, below cls->windowExtra
 
     HWND parent = nullptr;
     HWND owner = nullptr;
-    std::vector<HWND> children; // topmost first
+    std::vector<HWND> children;  // topmost first
 
     RECT rect{};
     RECT client{};
-    RECT restoreRect{};            // the normal rectangle while minimized or maximized
-    bool restoreToMaximized = false; // minimized from the maximized state
-    bool hiddenByOwner = false;      // hidden because its owner was minimized
+    RECT restoreRect{};               // the normal rectangle while minimized or maximized
+    bool restoreToMaximized = false;  // minimized from the maximized state
+    bool hiddenByOwner = false;       // hidden because its owner was minimized
 
-    HRGN region = nullptr; // window coordinates; owned
+    HRGN region = nullptr;  // window coordinates; owned
     HICON iconBig = nullptr;
     HICON iconSmall = nullptr;
     HMENU systemMenu = nullptr;
 
-    std::optional<RECT> update; // client coordinates
+    std::optional<RECT> update;  // client coordinates
     // Pending: BeginPaint sends WM_ERASEBKGND. Unanswered: an erase was sent
     // at exposure and nobody erased, so BeginPaint reports fErase TRUE
     // without sending another.
@@ -76,7 +76,7 @@ struct Window {
     Erase erase = Erase::None;
     bool frameNeeded = false;
 
-    std::unique_ptr<Surface> surface; // top-level windows only
+    std::unique_ptr<Surface> surface;  // top-level windows only
 
     bool destroying = false;
     bool destroyed = false;

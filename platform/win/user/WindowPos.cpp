@@ -11,10 +11,7 @@ using win::detail::Get;
 
 namespace win::detail {
 
-bool HasCaption(DWORD style)
-{
-    return (style & WS_CAPTION) == WS_CAPTION;
-}
+bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
 
 void Frame(DWORD style, DWORD exStyle, int& cx, int& cyTop, int& cyBottom)
 {
@@ -98,10 +95,7 @@ bool Visible(const Window& w)
     return false;
 }
 
-void RemoveFromZOrder(HWND hwnd)
-{
-    std::erase(System()->zOrder, hwnd);
-}
+void RemoveFromZOrder(HWND hwnd) { std::erase(System()->zOrder, hwnd); }
 
 namespace {
 
@@ -226,7 +220,7 @@ struct PosChange {
     RECT oldClient{};
     bool moved = false;
     bool sized = false;
-    bool exposed = false; // something new shows: erased before returning
+    bool exposed = false;  // something new shows: erased before returning
 };
 
 // WM_WINDOWPOSCHANGING with a move or size to the current place already
@@ -271,8 +265,7 @@ Applied ApplyGeometry(HWND hWnd, const WINDOWPOS& wp, PosChange& change)
     if (!change.moved && !change.sized && !frameChanged) {
         return Applied::Done;
     }
-    if (change.sized && w->surface &&
-        !w->surface->Resize(newRect.right - newRect.left, newRect.bottom - newRect.top)) {
+    if (change.sized && w->surface && !w->surface->Resize(newRect.right - newRect.left, newRect.bottom - newRect.top)) {
         return Applied::NoMemory;
     }
     w->rect = newRect;
@@ -346,8 +339,8 @@ bool ApplyShowState(HWND hWnd, const WINDOWPOS& wp, PosChange& change)
 bool ActivateUnlessAsked(HWND hWnd, const WINDOWPOS& wp)
 {
     const Window* w = Get(hWnd);
-    if (!(wp.flags & SWP_NOACTIVATE) && !(wp.flags & SWP_HIDEWINDOW) && detail::IsTopLevel(*w) &&
-        w->IsVisibleFlag() && !(w->style & WS_DISABLED)) {
+    if (!(wp.flags & SWP_NOACTIVATE) && !(wp.flags & SWP_HIDEWINDOW) && detail::IsTopLevel(*w) && w->IsVisibleFlag() &&
+        !(w->style & WS_DISABLED)) {
         detail::ActivateWindow(hWnd, WA_ACTIVE);
     }
     return Get(hWnd) != nullptr;
@@ -370,8 +363,9 @@ bool EraseExposed(HWND hWnd, const PosChange& change)
 void SendPosChanged(HWND hWnd, const WINDOWPOS& wp, const PosChange& change)
 {
     const Window* w = Get(hWnd);
-    WINDOWPOS done{hWnd, wp.hwndInsertAfter, w->rect.left, w->rect.top, w->rect.right - w->rect.left,
-                   w->rect.bottom - w->rect.top, wp.flags};
+    WINDOWPOS done{hWnd,        wp.hwndInsertAfter,           w->rect.left,
+                   w->rect.top, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top,
+                   wp.flags};
     if (!change.moved) {
         done.flags |= SWP_NOMOVE;
     } else {
@@ -418,10 +412,7 @@ BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
                         SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
 }
 
-BOOL BringWindowToTop(HWND hWnd)
-{
-    return SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
+BOOL BringWindowToTop(HWND hWnd) { return SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
 BOOL GetWindowRect(HWND hWnd, LPRECT lpRect)
 {
@@ -563,15 +554,9 @@ void TellOwned(HWND owner, bool opening)
     }
 }
 
-void SendShowWindow(HWND hwnd, bool show)
-{
-    detail::Call(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
-}
+void SendShowWindow(HWND hwnd, bool show) { detail::Call(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0); }
 
-bool ActiveInside(HWND hwnd)
-{
-    return System()->active == hwnd;
-}
+bool ActiveInside(HWND hwnd) { return System()->active == hwnd; }
 
 void Minimize(HWND hwnd, int cmd)
 {
@@ -609,7 +594,8 @@ void Minimize(HWND hwnd, int cmd)
         detail::PresentShowState(*w);
     } else if (!w->IsVisibleFlag()) {
         SendShowWindow(hwnd, true);
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     }
     if (!(w = Get(hwnd)) || !detail::IsTopLevel(*w)) {
         return;

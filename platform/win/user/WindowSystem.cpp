@@ -34,15 +34,9 @@ std::u16string Lower(std::u16string_view s)
 
 }  // namespace
 
-WindowSystemState* System()
-{
-    return g_system.get();
-}
+WindowSystemState* System() { return g_system.get(); }
 
-WindowSystemState::WindowSystemState(display::Presenter& p)
-    : presenter(p)
-{
-}
+WindowSystemState::WindowSystemState(display::Presenter& p) : presenter(p) {}
 
 WindowSystemState::~WindowSystemState() = default;
 
@@ -117,29 +111,20 @@ void UninstallWindowSystem()
     g_system.reset();
 }
 
-bool IsWindowSystemInstalled()
-{
-    return g_system != nullptr;
-}
+bool IsWindowSystemInstalled() { return g_system != nullptr; }
 
-void SetMessageFilter(MessageFilter filter)
-{
-    g_filter = std::move(filter);
-}
+void SetMessageFilter(MessageFilter filter) { g_filter = std::move(filter); }
 
 bool RunMessageFilter(MSG& msg)
 {
     if (!g_system || !g_filter) {
         return false;
     }
-    MessageFilter filter = g_filter; // the filter may replace itself
+    MessageFilter filter = g_filter;  // the filter may replace itself
     return filter(msg);
 }
 
-display::WindowId WindowIdOf(HWND hwnd)
-{
-    return detail::Get(hwnd) ? reinterpret_cast<display::WindowId>(hwnd) : 0;
-}
+display::WindowId WindowIdOf(HWND hwnd) { return detail::Get(hwnd) ? reinterpret_cast<display::WindowId>(hwnd) : 0; }
 
 HWND WindowFromId(display::WindowId id)
 {
@@ -170,10 +155,7 @@ Window* Get(HWND hwnd)
     return (w && !w->destroyed) ? w : nullptr;
 }
 
-bool IsTopLevel(const Window& w)
-{
-    return !w.IsChild() && (!g_system || w.handle != g_system->desktop);
-}
+bool IsTopLevel(const Window& w) { return !w.IsChild() && (!g_system || w.handle != g_system->desktop); }
 
 HWND Root(HWND hwnd)
 {
@@ -221,17 +203,11 @@ void CollectGarbage()
     }
 }
 
-DWORD Now()
-{
-    return g_system ? g_system->presenter.Now() : 0;
-}
+DWORD Now() { return g_system ? g_system->presenter.Now() : 0; }
 
 namespace {
 
-display::Rect ToDisplay(const RECT& r)
-{
-    return {r.left, r.top, r.right, r.bottom};
-}
+display::Rect ToDisplay(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 }  // namespace
 
@@ -377,7 +353,7 @@ BOOL UnregisterClassW(LPCWSTR lpClassName, HINSTANCE)
     }
     for (const auto& [h, w] : sys->windows) {
         if (w->cls == cls) {
-            return FALSE; // still in use
+            return FALSE;  // still in use
         }
     }
     std::erase_if(sys->classes, [&](const auto& c) { return c == cls; });
@@ -404,7 +380,4 @@ BOOL GetClassInfoExW(HINSTANCE, LPCWSTR lpszClass, WNDCLASSEXW* lpwcx)
     return TRUE;
 }
 
-DWORD GetCurrentThreadId()
-{
-    return 1;
-}
+DWORD GetCurrentThreadId() { return 1; }

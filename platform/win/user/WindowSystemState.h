@@ -24,11 +24,11 @@
 
 namespace win {
 
-using KeyStates = std::array<BYTE, 256>; // bit 0x80 down, bit 0x01 toggled
+using KeyStates = std::array<BYTE, 256>;  // bit 0x80 down, bit 0x01 toggled
 
 struct QueuedMessage {
     MSG msg{};
-    std::optional<KeyStates> keys; // input messages: the key state after the event
+    std::optional<KeyStates> keys;  // input messages: the key state after the event
 };
 
 struct Timer {
@@ -57,7 +57,7 @@ struct Menu {
 // An interactive move or size the window system runs itself.
 struct Tracking {
     HWND hwnd = nullptr;
-    int edge = 0; // 0 for a move, else a WMSZ_ value
+    int edge = 0;  // 0 for a move, else a WMSZ_ value
     POINT startCursor{};
     RECT startRect{};
     bool byPresenter = false;
@@ -71,7 +71,7 @@ struct ClickMemory {
 };
 
 class WindowSystemState;
-WindowSystemState* System(); // nullptr when none is installed
+WindowSystemState* System();  // nullptr when none is installed
 
 class WindowSystemState final : public display::InputSink {
 public:
@@ -83,7 +83,7 @@ public:
     std::vector<std::shared_ptr<WindowClass>> classes;
     std::unordered_map<HWND, std::unique_ptr<Window>> windows;
     std::vector<std::unique_ptr<Window>> graveyard;
-    std::vector<HWND> zOrder; // top-level windows, topmost first
+    std::vector<HWND> zOrder;  // top-level windows, topmost first
     HWND desktop = nullptr;
 
     HWND active = nullptr;
@@ -98,9 +98,9 @@ public:
     UINT_PTR nextTimerId = 1;
     DWORD lastMessageTime = 0;
     POINT lastMessagePos{};
-    POINT lastInputPos{}; // the cursor as of the last input message retrieved
+    POINT lastInputPos{};  // the cursor as of the last input message retrieved
 
-    std::vector<Hook> hooks; // most recent first
+    std::vector<Hook> hooks;  // most recent first
     std::unordered_map<HMENU, Menu> menus;
 
     KeyStates asyncKeys{};
@@ -143,17 +143,17 @@ public:
 // Shared helpers of the window system's files.
 namespace detail {
 
-Window* Get(HWND hwnd); // the live window, or nullptr
-std::shared_ptr<const WindowClass> FindClass(LPCWSTR name); // by name (any case) or atom
-HWND Root(HWND hwnd);   // the top-level window containing hwnd (itself if top-level)
+Window* Get(HWND hwnd);                                      // the live window, or nullptr
+std::shared_ptr<const WindowClass> FindClass(LPCWSTR name);  // by name (any case) or atom
+HWND Root(HWND hwnd);  // the top-level window containing hwnd (itself if top-level)
 bool IsTopLevel(const Window& w);
 // Calls the window procedure with the call depth counted.
 LRESULT Call(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Drops the graveyard once no window procedure is running.
 void CollectGarbage();
 
-RECT ScreenRectOf(const Window& w);       // window rectangle in screen coordinates
-RECT ScreenClientOf(const Window& w);     // client rectangle in screen coordinates
+RECT ScreenRectOf(const Window& w);    // window rectangle in screen coordinates
+RECT ScreenClientOf(const Window& w);  // client rectangle in screen coordinates
 POINT ClientOriginOnScreen(const Window& w);
 RECT ComputeClient(DWORD style, DWORD exStyle, const RECT& windowRect);
 void Frame(DWORD style, DWORD exStyle, int& cx, int& cyTop, int& cyBottom);
@@ -172,10 +172,10 @@ void PresentSurface(const Window& root);
 // SM_CYMAXTRACK), as the platform bounds it, so that no request reaches
 // past the screen's scale for its surface.
 SIZE BoundedSize(DWORD style, int cx, int cy);
-MINMAXINFO MinMaxInfo(HWND hwnd); // the defaults from the work area, after WM_GETMINMAXINFO
-std::vector<display::Monitor> Monitors(); // the presenter's, never none
-std::size_t MonitorIndexOf(const RECT& screenRect); // overlapped most, else nearest
-display::Rect WorkAreaOf(HWND hwnd); // the work area of the window's monitor
+MINMAXINFO MinMaxInfo(HWND hwnd);                    // the defaults from the work area, after WM_GETMINMAXINFO
+std::vector<display::Monitor> Monitors();            // the presenter's, never none
+std::size_t MonitorIndexOf(const RECT& screenRect);  // overlapped most, else nearest
+display::Rect WorkAreaOf(HWND hwnd);                 // the work area of the window's monitor
 void InvalidateAll(Window& w, bool frame);
 // WM_NCPAINT and WM_ERASEBKGND, now, for the window and each visible
 // descendant whose frame or erase is pending; the update areas stay.
@@ -186,7 +186,7 @@ void ActivateNextAfter(HWND leaving);
 void BringToTop(HWND hwnd);
 void RemoveFromZOrder(HWND hwnd);
 
-bool Visible(const Window& w); // IsWindowVisible: itself and every ancestor
+bool Visible(const Window& w);  // IsWindowVisible: itself and every ancestor
 void PostInput(const MSG& msg);
 DWORD Now();
 
@@ -196,10 +196,10 @@ void EndTracking(bool cancel);
 
 HMENU MakeSystemMenu();
 void DestroyMenuRecord(HMENU menu);
-bool SystemMenuHas(HWND hwnd, UINT id); // an enabled item of the window's system menu
+bool SystemMenuHas(HWND hwnd, UINT id);  // an enabled item of the window's system menu
 // The default WM_CONTEXTMENU: the system menu where the press or key asks for it.
 LRESULT DefaultContextMenu(HWND hwnd, WPARAM wParam, LPARAM lParam);
-LRESULT HitTest(const Window& w, POINT screen); // the default WM_NCHITTEST answer
+LRESULT HitTest(const Window& w, POINT screen);  // the default WM_NCHITTEST answer
 
 void DropWindowFromQueues(HWND hwnd);
 void KillWindowTimers(HWND hwnd);

@@ -158,7 +158,7 @@ std::optional<Relatives> ResolveRelatives(HWND hWndParent, bool child)
         if (!Get(hWndParent)) {
             return std::nullopt;
         }
-        r.owner = detail::Root(hWndParent); // the owner is always a top-level window
+        r.owner = detail::Root(hWndParent);  // the owner is always a top-level window
     }
     return r;
 }
@@ -308,7 +308,9 @@ bool Announce(HWND hwnd, DWORD dwStyle)
         return false;
     }
     if (dwStyle & WS_VISIBLE) {
-        ShowWindow(hwnd, (dwStyle & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : (dwStyle & WS_MINIMIZE) ? SW_SHOWMINIMIZED : SW_SHOW);
+        ShowWindow(hwnd, (dwStyle & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
+                         : (dwStyle & WS_MINIMIZE) ? SW_SHOWMINIMIZED
+                                                   : SW_SHOW);
     } else if (Window* cw = Get(hwnd)) {
         detail::InvalidateAll(*cw, true);
     }
@@ -436,10 +438,7 @@ BOOL DestroyWindow(HWND hWnd)
     return TRUE;
 }
 
-BOOL IsWindow(HWND hWnd)
-{
-    return Get(hWnd) ? TRUE : FALSE;
-}
+BOOL IsWindow(HWND hWnd) { return Get(hWnd) ? TRUE : FALSE; }
 
 BOOL IsChild(HWND hWndParent, HWND hWnd)
 {
@@ -559,10 +558,7 @@ HWND GetWindow(HWND hWnd, UINT uCmd)
     }
 }
 
-HWND GetTopWindow(HWND hWnd)
-{
-    return GetWindow(hWnd ? hWnd : GetDesktopWindow(), GW_CHILD);
-}
+HWND GetTopWindow(HWND hWnd) { return GetWindow(hWnd ? hWnd : GetDesktopWindow(), GW_CHILD); }
 
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem)
 {
@@ -697,8 +693,8 @@ int GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount)
         return 0;
     }
     lpString[0] = 0;
-    return static_cast<int>(detail::Call(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
-                                         reinterpret_cast<LPARAM>(lpString)));
+    return static_cast<int>(
+        detail::Call(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount), reinterpret_cast<LPARAM>(lpString)));
 }
 
 int GetWindowTextLengthW(HWND hWnd)
