@@ -8,6 +8,8 @@
 #   build-fuzz/  every fuzz target for VARNEK_FUZZ_TEST_SECONDS (20 s) from
 #                its seeds (VARNEK_FUZZ=ON, clang).
 #
+# Before the trees, every tracked C++ file is checked against .clang-format.
+#
 # VARNEK_TEST_TREES picks some of them ("build build-asan"); VARNEK_BUILD_DIR
 # moves the ordinary tree. Every tree is tested even when an earlier one
 # fails; the command fails when any did.
@@ -45,6 +47,9 @@ run_tree() {
   esac
   echo "== $name: $((SECONDS - started)) s"
 }
+
+echo "== format"
+"$top/tools/check-format.sh" || { echo "== format FAILED" >&2; status=1; }
 
 for tree in $trees; do
   run_tree "$tree" || { echo "== $tree FAILED" >&2; status=1; }
