@@ -16,6 +16,12 @@ inline constexpr int kFirstServerX = 120;
 inline constexpr int kFirstServerY = 113 + 70;
 inline constexpr int kSkinCloseX = 778;
 inline constexpr int kSkinCloseY = 63;
+inline constexpr int kMainMinimizeX = 725 + 14;
+inline constexpr int kMainMinimizeY = 30 + 14;
+// A spot of the main window's page that shows the host's background.
+inline constexpr int kPageX = 8;
+inline constexpr int kPageY = 300;
+inline constexpr const char* kPageColor = "srgb(255,204,204)";
 // The close button of a captioned window's caption, which the window system
 // draws.
 inline constexpr int kCaptionCloseFromRight = 15;

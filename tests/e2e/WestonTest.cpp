@@ -27,6 +27,11 @@ using e2e::kCaptionCloseFromRight;
 using e2e::kCaptionY;
 using e2e::kFirstServerX;
 using e2e::kFirstServerY;
+using e2e::kMainMinimizeX;
+using e2e::kMainMinimizeY;
+using e2e::kPageColor;
+using e2e::kPageX;
+using e2e::kPageY;
 using e2e::kSkinCloseX;
 using e2e::kSkinCloseY;
 using e2e::kStartButtonX;
@@ -34,12 +39,6 @@ using e2e::kStartButtonY;
 using e2e::Weston;
 using e2e::WindowGeometry;
 
-constexpr int kMainMinimizeX = 725 + 14;
-constexpr int kMainMinimizeY = 30 + 14;
-// A spot of the main window's page that shows the host's background.
-constexpr int kPageX = 8;
-constexpr int kPageY = 300;
-constexpr const char* kPageColor = "srgb(255,204,204)";
 // Pure white in the main window's skin, so outside its shape, and a spot of
 // the skin's band inside it.
 constexpr int kCornerX = 4;

@@ -24,19 +24,16 @@ using e2e::kCaptionCloseFromRight;
 using e2e::kCaptionY;
 using e2e::kFirstServerX;
 using e2e::kFirstServerY;
+using e2e::kMainMinimizeX;
+using e2e::kMainMinimizeY;
+using e2e::kPageColor;
+using e2e::kPageX;
+using e2e::kPageY;
 using e2e::kSkinCloseX;
 using e2e::kSkinCloseY;
 using e2e::kStartButtonX;
 using e2e::kStartButtonY;
 using e2e::WindowGeometry;
-
-// More window coordinates in the launcher windows and the demo pages.
-constexpr int kMainMinimizeX = 725 + 14;
-constexpr int kMainMinimizeY = 30 + 14;
-// A spot of the main window's page that shows the host's background.
-constexpr int kPageX = 8;
-constexpr int kPageY = 300;
-constexpr const char* kPageColor = "srgb(255,204,204)";
 
 std::optional<WindowGeometry> Visible(const Desktop& desktop, const std::string& id)
 {
