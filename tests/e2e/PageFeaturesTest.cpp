@@ -320,7 +320,8 @@ TEST_F(PageFeatures, DownloadsAskWhereToSaveAndCancelWritesNothing)
         << "nothing saved; the folder holds " << FilesIn(m_downloads).size() << " files";
     EXPECT_EQ(childproc::ReadFile(m_downloads + "/saved.txt"), "Quorvane 1.0 patch notes\nNew server: Azure Dragon.\n");
     EXPECT_EQ(FilesIn(m_downloads), std::vector<std::string>{"saved.txt"}) << "a partial file stayed";
-    EXPECT_TRUE(OtherWindows(main).empty());
+    // The file can be complete before the desktop has taken the chooser away.
+    EXPECT_TRUE(Eventually([&] { return OtherWindows(main).empty(); })) << "the chooser stayed after saving";
 }
 
 TEST_F(PageFeatures, ScriptDialogsAreDialogsOfTheWindowTitledWithItsCaption)
