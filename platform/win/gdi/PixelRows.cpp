@@ -26,8 +26,6 @@ void WidenBgr24Row(const std::uint8_t* __restrict src, std::uint8_t* __restrict 
     // Source byte i of pixel k is byte 3k + i; the fourth byte of each
     // output pixel is cleared by the mask. Eight pixels a step: the two
     // halves of the vector take 16 bytes each, from pixels i and i + 4.
-    const Bytes32 order = {0,  1,  2,  0,  3,  4,  5,  0,  6,  7,  8,  0,  9,  10, 11, 0,
-                           16, 17, 18, 16, 19, 20, 21, 16, 22, 23, 24, 16, 25, 26, 27, 16};
     const Bytes32 keep = {0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0,
                           0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0};
     int i = 0;
@@ -38,7 +36,10 @@ void WidenBgr24Row(const std::uint8_t* __restrict src, std::uint8_t* __restrict 
         std::memcpy(&hi, src + 3 * i + 12, sizeof hi);
         const Bytes32 in = __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
                                                    18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
-        const Bytes32 out = __builtin_shuffle(in, order) & keep;
+        // Constant indices, so GCC and clang both lower it to the byte shuffle.
+        const Bytes32 out = __builtin_shufflevector(in, in, 0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0, 16, 17,
+                                                    18, 16, 19, 20, 21, 16, 22, 23, 24, 16, 25, 26, 27, 16) &
+                            keep;
         std::memcpy(dst + 4 * i, &out, sizeof out);
     }
     for (; i < pixels; ++i) {
