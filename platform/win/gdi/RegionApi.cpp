@@ -84,7 +84,10 @@ HRGN ExtCreateRegion(const XFORM* lpx, DWORD nCount, const RGNDATA* lpData)
             // boundary (as after the standard 32-byte header), else from
             // an aligned copy.
             const std::byte* first = reinterpret_cast<const std::byte*>(lpData) + h.dwSize;
-            if (reinterpret_cast<std::uintptr_t>(first) % alignof(RECT) == 0) {
+            if (h.nCount == 0) {
+                // Nothing to read (and no buffer to copy into).
+                result = NewRegionHandle(Region::FromRects({}));
+            } else if (reinterpret_cast<std::uintptr_t>(first) % alignof(RECT) == 0) {
                 result = NewRegionHandle(Region::FromRects({reinterpret_cast<const RECT*>(first), h.nCount}));
             } else if (AllocationAllowed(std::size_t{h.nCount} * sizeof(RECT))) {
                 try {
