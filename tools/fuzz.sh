@@ -5,10 +5,13 @@
 #   tools/fuzz.sh res 600s         # ten minutes
 #   tools/fuzz.sh region 10M       # ten million executions (also 500k, 2000)
 #   tools/fuzz.sh all 20s
+#   tools/fuzz.sh -j 6 navigation 10M   # six worker processes share the budget
 #
 # Configures and builds the fuzzing tree (build-fuzz/, clang, VARNEK_FUZZ=ON)
 # first unless --no-build is given; --build-only stops there; -B picks
-# another tree. New inputs go to
+# another tree; -j N runs N workers (libFuzzer's fork mode), which merge
+# what they find into one corpus and stop together when the budget is spent.
+# New inputs go to
 # <tree>/fuzz-work/<target>/corpus, started from the committed seeds in
 # tests/fuzz/corpus/<target>; a crash, leak, timeout or out-of-memory input
 # is written to <tree>/fuzz-work/<target>/ and the run fails: add the input
@@ -20,16 +23,18 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 tree=$top/build-fuzz
 build=1
 run=1
+workers=1
 while [ $# -gt 0 ]; do
   case $1 in
     --no-build) build=0; shift ;;
     --build-only) run=0; shift ;;
+    -j) workers=$2; shift 2 ;;
     -B) tree=$(cd "$2" 2>/dev/null && pwd || echo "$2"); shift 2 ;;
     *) break ;;
   esac
 done
 if [ $run -eq 1 ] && [ $# -ne 2 ]; then
-  echo "usage: tools/fuzz.sh [--no-build] [-B tree] <target|all> <seconds>s|<runs>[k|M]" >&2
+  echo "usage: tools/fuzz.sh [--no-build] [-B tree] [-j workers] <target|all> <seconds>s|<runs>[k|M]" >&2
   echo "       tools/fuzz.sh --build-only [-B tree]" >&2
   exit 2
 fi
@@ -51,6 +56,7 @@ case $budget in
   *M) limit=(-runs=$(( ${budget%M} * 1000000 ))) ;;
   *) limit=(-runs="$budget") ;;
 esac
+[ "$workers" -gt 1 ] && limit+=(-fork="$workers")
 
 # Larger inputs where the format needs room: multi-batch skin regions,
 # whole resource files.
@@ -87,7 +93,13 @@ run_one() {
     echo "fuzz_$name found an input: see $work/ (log and artifact); add it to tests/fuzz/regressions/$name/" >&2
     return 1
   fi
-  grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$work/log" || true
+  if [ "$workers" -gt 1 ]; then
+    # The fork-mode parent reports progress lines only: the last one holds
+    # the executions of all workers together.
+    grep -E '^#[0-9]+:' "$work/log" | tail -n 1
+  else
+    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$work/log" || true
+  fi
 }
 
 if [ "$target" = all ]; then
