@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 using gditest::BitmapBlock;
@@ -157,6 +159,17 @@ TEST_F(BitBltTest, CopiesBackTo24BitsAndHonoursViewportAndClip)
         }
     SelectObject(dc, old);
     DeleteObject(sec);
+    DeleteDC(dc);
+}
+
+TEST_F(BitBltTest, ClipRectangleOutsideTheDeviceRangeIsRefusedAndLeavesTheClip)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    SetViewportOrgEx(dc, INT_MAX - 1, INT_MIN + 1, nullptr);
+    EXPECT_EQ(IntersectClipRect(dc, 0, 0, 2, 2), ERROR);
+    EXPECT_EQ(IntersectClipRect(dc, 0, -2, 1, 0), ERROR);
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+    EXPECT_EQ(IntersectClipRect(dc, 0, 0, 2, 2), SIMPLEREGION) << "no clip was left behind by the refused ones";
     DeleteDC(dc);
 }
 

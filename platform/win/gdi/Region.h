@@ -38,7 +38,9 @@ enum class RegionShape { Broken, Empty, Simple, Complex };
 class Region {
 public:
     Region() = default;
-    // The pixels of a rectangle; an empty or inverted rectangle gives the empty region.
+    // The pixels of a rectangle, its corners put in order first (an inverted
+    // rectangle covers what its normal form does); an empty one gives the
+    // empty region.
     static Region FromRect(const RECT& r);
     // The union of the rectangles, given in any order, overlapping or empty.
     static Region FromRects(std::span<const RECT> rects);

@@ -245,8 +245,13 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
     if (!dc)
         return ERROR;
     // Given in logical coordinates; the clip is kept in device coordinates.
-    RECT r{left + dc->state.viewportOrg.x, top + dc->state.viewportOrg.y, right + dc->state.viewportOrg.x,
-           bottom + dc->state.viewportOrg.y};
+    // A rectangle that leaves the coordinate range there is refused, as a
+    // region moved out of it is, and the clip stays as it was.
+    const POINT org = dc->state.viewportOrg;
+    RECT r;
+    if (__builtin_add_overflow(left, org.x, &r.left) || __builtin_add_overflow(top, org.y, &r.top) ||
+        __builtin_add_overflow(right, org.x, &r.right) || __builtin_add_overflow(bottom, org.y, &r.bottom))
+        return ERROR;
     Region cut = Region::FromRect(r);
     if (dc->state.clip)
         dc->state.clip = Region::Combine(*dc->state.clip, cut, RegionOp::And);
