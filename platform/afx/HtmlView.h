@@ -67,8 +67,8 @@ public:
 
     // Creates the view window with WS_CLIPCHILDREN added to dwStyle, and the
     // engine in it. lpszClassName null means the view's own class.
-    virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                        CWnd* pParentWnd, UINT nID, CCreateContext* pContext = NULL);
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                UINT nID, CCreateContext* pContext = NULL) override;
 
     // Starts loading lpszURL (in the named frame when given); nothing happens
     // without an engine. The hooks report what follows.
