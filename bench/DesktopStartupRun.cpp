@@ -26,11 +26,16 @@
 // floor is an empty GTK window with one web view painting in software
 // (bench_webview_floor): what GTK and WebKitGTK alone need here.
 //
-// --mode growth: the launcher's memory over a long session: one game window
-// open, then after 20 F5 reloads of it (the whole tree's Pss); then 50
-// open-game / close-game cycles with the server list closed and reopened
-// every 10 (the launcher process's own anonymous memory, first cycle against
-// last).
+// --mode growth: the launcher's memory over a long session, session after
+// session (--runs, 1 unless given): one game window open, then after 20 F5
+// reloads of it (the whole tree's Pss, and what its web and network
+// processes grew by); then 50 open-game / close-game cycles with the server
+// list closed and reopened every 10 (the launcher process's own anonymous
+// memory, first cycle against last). Each closed game window stays alive
+// hidden until its list goes, so the cycles are also measured against the
+// floor that keeps: cycle 1 plus nine hidden windows at what each cost in the
+// first list, and at the phase where no game window is alive (the list just
+// opened, before the first game and after each reopen).
 //
 // --compare PATH (peers mode) runs another build of the launcher as one more
 // client, e.g. to measure a change both ways in one run; --launcher PATH
@@ -108,7 +113,7 @@ enum class Mode { Road, Peers, Growth };
 
 struct Options {
     Mode mode = Mode::Road;
-    int runs = 10;
+    int runs = 10;  // 1 in growth mode unless given
     int settleMs = 1000;
     std::string keepDir;
     std::string compare;  // another build of the launcher, run as one more client
@@ -118,14 +123,16 @@ struct Options {
 std::optional<Options> ParseOptions(int argc, char** argv)
 {
     Options options;
+    bool runsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc)
             return std::nullopt;
         const std::string value = argv[++i];
-        if (arg == "--runs")
+        if (arg == "--runs") {
             options.runs = std::atoi(value.c_str());
-        else if (arg == "--settle-ms")
+            runsGiven = true;
+        } else if (arg == "--settle-ms")
             options.settleMs = std::atoi(value.c_str());
         else if (arg == "--keep")
             options.keepDir = value;
@@ -142,6 +149,8 @@ std::optional<Options> ParseOptions(int argc, char** argv)
         else
             return std::nullopt;
     }
+    if (options.mode == Mode::Growth && !runsGiven)
+        options.runs = 1;
     if (options.runs < 1 || options.runs > kMaxRuns || options.settleMs < 0 || options.settleMs > 10000)
         return std::nullopt;
     return options;
@@ -223,12 +232,22 @@ ProcessMemory MemoryOf(pid_t pid)
     return m;
 }
 
-// The memory of a client's whole process tree, and of its first process.
+// The memory of a client's whole process tree, of its first process, and
+// of its web and network processes (WebKit's helpers, told apart by their
+// command names).
 struct TreeMemory {
     ProcessMemory tree;
     ProcessMemory root;
+    ProcessMemory web;
+    ProcessMemory network;
     int processes = 0;
 };
+
+void Add(ProcessMemory& sum, const ProcessMemory& m)
+{
+    sum.pssKb += m.pssKb;
+    sum.anonKb += m.anonKb;
+}
 
 TreeMemory MeasureTree(pid_t root)
 {
@@ -240,8 +259,14 @@ TreeMemory MeasureTree(pid_t root)
         const ProcessMemory m = MemoryOf(child);
         if (m.pssKb == 0)
             continue;
-        t.tree.pssKb += m.pssKb;
-        t.tree.anonKb += m.anonKb;
+        Add(t.tree, m);
+        // The kernel keeps 15 characters of the name: WebKitWebProces,
+        // WebKitNetworkPr.
+        const std::string name = ReadFile("/proc/" + std::to_string(child) + "/comm");
+        if (name.rfind("WebKitWebProc", 0) == 0)
+            Add(t.web, m);
+        else if (name.rfind("WebKitNetwork", 0) == 0)
+            Add(t.network, m);
         ++t.processes;
     }
     return t;
@@ -826,21 +851,27 @@ int Peers(Desk& desk, const std::string& workDir, const Options& options)
 
 // --- growth ----------------------------------------------------------------
 
-int Growth(Desk& desk, const std::string& workDir, const Options& options)
+struct GrowthResult {
+    TreeMemory oneGame;   // one game window open
+    TreeMemory reloaded;  // after 20 F5 reloads of it
+    // The launcher process with the server list open and no game window,
+    // alive or hidden: before the first game, then right after each reopen
+    // of the list (the old list went with the hidden game windows it owned).
+    std::vector<ProcessMemory> noGame;
+    std::vector<ProcessMemory> cycles;  // the launcher process after each cycle
+};
+
+std::optional<std::string> RunGrowth(Desk& desk, const std::string& runDir, const Options& options,
+                                     GrowthResult& result)
 {
     MapWatch watch(desk.DisplayName());
-    if (!watch.Open()) {
-        std::fprintf(stderr, "cannot open the virtual display\n");
-        return 1;
-    }
-    const std::string runDir = workDir + "/growth";
+    if (!watch.Open())
+        return "cannot open the virtual display";
     const std::size_t logStart = desk.LogSize();
     const auto start = Clock::now();
     const pid_t launcher = StartLauncher(desk, runDir, options.launcher);
-    if (launcher <= 0) {
-        std::fprintf(stderr, "the launcher could not be started\n");
-        return 1;
-    }
+    if (launcher <= 0)
+        return "the launcher could not be started";
     Steps steps;
     auto count = [&](const char* target) { return desk.Count(logStart, target); };
     auto more = [&](const char* target, int than) { return [&, target, than] { return count(target) > than; }; };
@@ -860,6 +891,8 @@ int Growth(Desk& desk, const std::string& workDir, const Options& options)
         steps.Do("the server-list page", more(kServerList, pages));
         steps.Do("the server-list page laid out", [&] { return count("/site.css") >= 2 + pages; });
         Pause(options.settleMs);
+        if (steps.Ok())
+            result.noGame.push_back(MemoryOf(launcher));
     };
     // A click that lands while the list page is still taking input is
     // repeated.
@@ -884,7 +917,7 @@ int Growth(Desk& desk, const std::string& workDir, const Options& options)
     if (steps.Ok())
         openGame();
     Pause(options.settleMs);
-    const TreeMemory oneGame = MeasureTree(launcher);
+    result.oneGame = MeasureTree(launcher);
 
     // F5 reopens the game in a fresh window on the same address.
     // A key pressed while the page is still taking focus can be lost, so
@@ -905,11 +938,10 @@ int Growth(Desk& desk, const std::string& workDir, const Options& options)
         Pause(options.settleMs / 4);
     }
     Pause(options.settleMs);
-    const TreeMemory reloaded = MeasureTree(launcher);
+    result.reloaded = MeasureTree(launcher);
 
     // Open and close games; every kCyclesPerList cycles the server list is
     // closed and opened again from the main window.
-    std::vector<ProcessMemory> cycles;
     for (int i = 0; i < kCycles && steps.Ok(); ++i) {
         if (i > 0 && i % kCyclesPerList == 0) {
             const auto clicked = watch.Click(list->x + kSkinCloseX, list->y + kSkinCloseY);
@@ -924,27 +956,97 @@ int Growth(Desk& desk, const std::string& workDir, const Options& options)
         if (steps.Ok())
             closeGame();
         Pause(options.settleMs / 4);
-        cycles.push_back(MemoryOf(launcher));
+        result.cycles.push_back(MemoryOf(launcher));
     }
     StopTree(launcher);
-    if (const auto& error = steps.Error()) {
-        std::fprintf(stderr, "%s (launcher output in %s/client.out)\n", error->c_str(), runDir.c_str());
-        return 1;
+    return steps.Error();
+}
+
+double Ratio(long last, long first) { return first ? double(last) / first : 0.0; }
+
+int Growth(Desk& desk, const std::string& workDir, const Options& options)
+{
+    // A game window the user closes stays alive hidden until its server list
+    // goes, so cycle 50 (ten hidden windows) cannot be held to cycle 1 (one):
+    // the floor it is measured against is cycle 1 with nine more hidden game
+    // windows at what each cost in the first list's cycles.
+    struct Row {
+        double reloadRatio, uiRatio, webMiB, networkMiB, first, last, cycleRatio, perHidden, floor, floorRatio,
+            noGameFirst, noGameLast, noGameRatio;
+    };
+    std::vector<Row> rows;
+    std::printf("%4s %9s %9s %6s %6s %8s %8s | %7s %7s %6s %7s %7s %6s | %7s %7s %6s\n", "run", "Pss game", "after F5",
+                "ratio", "UI", "web +", "net +", "cycle 1", "cyc 50", "ratio", "hidden", "floor", "ratio", "no game",
+                "last", "ratio");
+    for (int run = 1; run <= options.runs; ++run) {
+        GrowthResult r;
+        const std::string runDir = workDir + "/growth-" + std::to_string(run);
+        if (const auto error = RunGrowth(desk, runDir, options, r)) {
+            std::fprintf(stderr, "run %d: %s (launcher output in %s/client.out)\n", run, error->c_str(),
+                         runDir.c_str());
+            return 1;
+        }
+        const ProcessMemory& first = r.cycles.front();
+        const ProcessMemory& tenth = r.cycles[kCyclesPerList - 1];
+        const ProcessMemory& last = r.cycles.back();
+        const double perHiddenKb = double(tenth.anonKb - first.anonKb) / (kCyclesPerList - 1);
+        const long floorKb = first.anonKb + static_cast<long>(perHiddenKb * (kCyclesPerList - 1));
+        const Row row{Ratio(r.reloaded.tree.pssKb, r.oneGame.tree.pssKb),
+                      Ratio(r.reloaded.root.pssKb, r.oneGame.root.pssKb),
+                      MiB(r.reloaded.web.pssKb - r.oneGame.web.pssKb),
+                      MiB(r.reloaded.network.pssKb - r.oneGame.network.pssKb),
+                      MiB(first.anonKb),
+                      MiB(last.anonKb),
+                      Ratio(last.anonKb, first.anonKb),
+                      perHiddenKb / 1024.0,
+                      MiB(floorKb),
+                      Ratio(last.anonKb, floorKb),
+                      MiB(r.noGame.front().anonKb),
+                      MiB(r.noGame.back().anonKb),
+                      Ratio(r.noGame.back().anonKb, r.noGame.front().anonKb)};
+        std::printf(
+            "%4d %9.1f %9.1f %6.3f %6.3f %8.1f %8.1f | %7.1f %7.1f %6.3f %7.2f %7.1f %6.3f | %7.1f %7.1f %6.3f\n", run,
+            MiB(r.oneGame.tree.pssKb), MiB(r.reloaded.tree.pssKb), row.reloadRatio, row.uiRatio, row.webMiB,
+            row.networkMiB, row.first, row.last, row.cycleRatio, row.perHidden, row.floor, row.floorRatio,
+            row.noGameFirst, row.noGameLast, row.noGameRatio);
+        std::printf("     launcher anonymous Pss (MiB) by cycle:");
+        for (std::size_t i = 0; i < r.cycles.size(); ++i)
+            std::printf("%s%.1f", i % kCyclesPerList ? " " : "\n       ", MiB(r.cycles[i].anonKb));
+        std::printf("\n     with the server list open and no game window:");
+        for (const ProcessMemory& m : r.noGame)
+            std::printf(" %.1f", MiB(m.anonKb));
+        std::printf("\n");
+        std::fflush(stdout);
+        rows.push_back(row);
     }
-    std::printf("%-52s %10s %10s %8s\n", "measure", "first", "last", "last/first");
-    std::printf("%-52s %10.1f %10.1f %8.3f\n", "Pss of the tree, one game window -> 20 F5 reloads (MiB)",
-                MiB(oneGame.tree.pssKb), MiB(reloaded.tree.pssKb),
-                oneGame.tree.pssKb ? double(reloaded.tree.pssKb) / oneGame.tree.pssKb : 0.0);
-    std::printf("%-52s %10.1f %10.1f %8.3f\n", "  of which the launcher process (MiB)", MiB(oneGame.root.pssKb),
-                MiB(reloaded.root.pssKb), oneGame.root.pssKb ? double(reloaded.root.pssKb) / oneGame.root.pssKb : 0.0);
-    std::printf("%-52s %10d %10d\n", "processes, one game window -> 20 F5 reloads", oneGame.processes,
-                reloaded.processes);
-    std::printf("launcher anonymous Pss (MiB) by cycle:");
-    for (std::size_t i = 0; i < cycles.size(); ++i)
-        std::printf("%s%.1f", i % 10 ? " " : "\n  ", MiB(cycles[i].anonKb));
-    std::printf("\n%-52s %10.1f %10.1f %8.3f\n", "launcher anonymous Pss, cycle 1 -> cycle 50 (MiB)",
-                MiB(cycles.front().anonKb), MiB(cycles.back().anonKb),
-                cycles.front().anonKb ? double(cycles.back().anonKb) / cycles.front().anonKb : 0.0);
+    struct Measure {
+        const char* name;
+        double Row::*value;
+    };
+    const std::vector<Measure> measures = {
+        {"Pss of the tree, 20 F5 reloads / one game window", &Row::reloadRatio},
+        {"  the launcher process's Pss, the same", &Row::uiRatio},
+        {"  web process's Pss grown by, MiB", &Row::webMiB},
+        {"  network process's Pss grown by, MiB", &Row::networkMiB},
+        {"launcher anonymous Pss, cycle 1, MiB", &Row::first},
+        {"launcher anonymous Pss, cycle 50, MiB", &Row::last},
+        {"  cycle 50 / cycle 1", &Row::cycleRatio},
+        {"  each hidden game window, MiB", &Row::perHidden},
+        {"  floor: cycle 1 + 9 hidden game windows, MiB", &Row::floor},
+        {"  cycle 50 / floor", &Row::floorRatio},
+        {"list open, no game window: first, MiB", &Row::noGameFirst},
+        {"  after the last reopen of the list, MiB", &Row::noGameLast},
+        {"  last / first", &Row::noGameRatio},
+    };
+    std::printf("\n%-50s %9s %9s %9s\n", "measure", "median", "min", "max");
+    for (const Measure& m : measures) {
+        std::vector<double> values;
+        for (const Row& row : rows)
+            values.push_back(row.*m.value);
+        const Spread s = SpreadOf(values);
+        std::printf("%-50s %9.3f %9.3f %9.3f\n", m.name, s.median, s.low, s.high);
+    }
+    std::printf("(%zu runs)\n", rows.size());
     return 0;
 }
 
