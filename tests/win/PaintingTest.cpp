@@ -3,6 +3,7 @@
 // reaches.
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/user/WinUser.h"
+#include "platform/win/user/WindowSystem.h"
 #include "tests/win/WinTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +246,60 @@ TEST_F(Painting, InvalidationReachesEveryDescendantBelowAParentThatDoesNotClipTh
         c.invalidate();
         world.Pump();
         EXPECT_EQ(Painted(), c.painted);
+    }
+}
+
+// A hidden top-level window gives its pixels back and draws into nothing;
+// shown again (at the size it had, at one it took while hidden, or through
+// the taskbar) all of it is painted afresh.
+TEST_F(Painting, AHiddenWindowHoldsNoPixelsAndIsPaintedWholeWhenShownAgain)
+{
+    struct Case {
+        const char* what;
+        std::function<void(HWND)> bringBack;
+    };
+    const Case cases[] = {
+        {"shown", [](HWND h) { ShowWindow(h, SW_SHOW); }},
+        {"sized while hidden, then shown",
+         [](HWND h) {
+             SetWindowPos(h, nullptr, 0, 0, 260, 140, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+             ShowWindow(h, SW_SHOW);
+         }},
+        {"shown minimized, then restored",
+         [this](HWND h) {
+             ShowWindow(h, SW_SHOWMINIMIZED);
+             world.Pump();
+             ShowWindow(h, SW_RESTORE);
+         }},
+    };
+    const std::uint32_t erased = (GetRValue(kErased) << 16) | (GetGValue(kErased) << 8) | GetBValue(kErased);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND top = MakeTopLevel(WS_POPUP | WS_VISIBLE, {10, 10, 210, 110});
+        Settle();
+        auto presented = [&] { return world.Presenter().Find(win::WindowIdOf(top))->surface; };
+        ASSERT_NE(presented().pixels, nullptr);
+
+        ShowWindow(top, SW_HIDE);
+        EXPECT_EQ(presented().pixels, nullptr) << "the presenter holds no pixels of the hidden window";
+        HDC hdc = GetDC(top);
+        const RECT everything{-50, -50, 500, 500};
+        FillRect(hdc, &everything, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        EXPECT_EQ(GetPixel(hdc, 5, 5), CLR_INVALID) << "nothing to draw into or read from";
+        ReleaseDC(top, hdc);
+
+        c.bringBack(top);
+        world.Pump();
+        RECT r{};
+        GetWindowRect(top, &r);
+        EXPECT_EQ(presented().width, r.right - r.left);
+        EXPECT_EQ(presented().height, r.bottom - r.top);
+        const display::Screenshot screen = world.CaptureScreen();
+        for (const POINT p :
+             {POINT{r.left, r.top}, POINT{r.right - 1, r.bottom - 1}, POINT{r.left + 150, r.top + 80}}) {
+            EXPECT_EQ(screen.At(p.x, p.y), erased) << "at " << p.x << ", " << p.y;
+        }
+        DestroyWindow(top);
     }
 }
 

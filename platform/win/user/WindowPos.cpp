@@ -261,12 +261,16 @@ Applied ApplyGeometry(HWND hWnd, const WINDOWPOS& wp, PosChange& change)
     change.moved = newRect.left != oldRect.left || newRect.top != oldRect.top;
     change.sized = (newRect.right - newRect.left) != (oldRect.right - oldRect.left) ||
                    (newRect.bottom - newRect.top) != (oldRect.bottom - oldRect.top);
+    // A hidden top-level window holds no pixels (ApplyShowState gives them
+    // up); they are made at the window's size when it is shown.
+    const bool showing = (wp.flags & SWP_SHOWWINDOW) && !w->IsVisibleFlag();
+    if (w->surface && (w->IsVisibleFlag() || showing) &&
+        !w->surface->Resize(newRect.right - newRect.left, newRect.bottom - newRect.top)) {
+        return Applied::NoMemory;
+    }
     const bool frameChanged = (wp.flags & SWP_FRAMECHANGED) != 0;
     if (!change.moved && !change.sized && !frameChanged) {
         return Applied::Done;
-    }
-    if (change.sized && w->surface && !w->surface->Resize(newRect.right - newRect.left, newRect.bottom - newRect.top)) {
-        return Applied::NoMemory;
     }
     w->rect = newRect;
     RECT r = newRect;
@@ -321,6 +325,14 @@ bool ApplyShowState(HWND hWnd, const WINDOWPOS& wp, PosChange& change)
         if (w->IsChild()) {
             InvalidateParentArea(*w, w->rect);
             change.exposed = true;
+        }
+        // Nothing of a hidden window is seen, and showing it again repaints
+        // all of it, so its pixels go back to the heap meanwhile (a closed
+        // game window stays hidden for as long as its owner lives). Drawing
+        // into it in between has nothing to touch.
+        if (w->surface) {
+            *w->surface = Surface{};
+            detail::PresentSurface(*w);
         }
         detail::PresentShowState(*w);
         if (sys->capture && (sys->capture == hWnd || IsChild(hWnd, sys->capture))) {
