@@ -1,6 +1,7 @@
 #include "platform/gtk/GtkPresenter.h"
 
 #include "platform/display/RequestEchoes.h"
+#include "platform/gtk/FreedMemory.h"
 #include "platform/gtk/GtkKeyMap.h"
 #include "platform/gtk/GtkText.h"
 #include "platform/gtk/GtkWayland.h"
@@ -320,6 +321,7 @@ void GtkPresenter::WindowDestroyed(WindowId id)
     if (window->reportSource)
         g_source_remove(window->reportSource);
     m_windows.erase(id);
+    ReturnFreedMemorySoon();
 }
 
 void GtkPresenter::WindowGeometry(WindowId id, const Rect& screenRect)
@@ -628,6 +630,9 @@ void GtkPresenter::SurfaceChanged(WindowId id, PixelView surface, const Rect& di
             cairo_surface_destroy(window->image);
         window->image = nullptr;
         window->pixels = surface;
+        // No pixels: the window system gave them up (a hidden window).
+        if (!surface.pixels)
+            ReturnFreedMemorySoon();
         if (surface.pixels && surface.width > 0 && surface.height > 0) {
             // cairo only reads through the pointer; the pixels stay the window system's.
             window->image =
