@@ -6,6 +6,11 @@
 namespace display {
 namespace {
 
+// After the burst of work that closing or replacing a window starts (the
+// next window's creation, its page's first request), so that the return
+// neither delays it nor misses what it frees.
+constexpr guint kQuietMs = 300;
+
 guint g_pending = 0;
 
 gboolean ReturnFreedMemory(gpointer)
@@ -19,10 +24,9 @@ gboolean ReturnFreedMemory(gpointer)
 
 void ReturnFreedMemorySoon()
 {
-    // Low priority: after the redraws and the engine's own messages that a
-    // window's end brings, so that what they free goes back too.
-    if (!g_pending)
-        g_pending = g_idle_add_full(G_PRIORITY_LOW, ReturnFreedMemory, nullptr, nullptr);
+    if (g_pending)
+        g_source_remove(g_pending);
+    g_pending = g_timeout_add_full(G_PRIORITY_LOW, kQuietMs, ReturnFreedMemory, nullptr, nullptr);
 }
 
 }  // namespace display
