@@ -971,13 +971,13 @@ int Growth(Desk& desk, const std::string& workDir, const Options& options)
     // the floor it is measured against is cycle 1 with nine more hidden game
     // windows at what each cost in the first list's cycles.
     struct Row {
-        double reloadRatio, uiRatio, webMiB, networkMiB, first, last, cycleRatio, perHidden, floor, floorRatio,
-            noGameFirst, noGameLast, noGameRatio;
+        double reloadRatio, reloadAnonRatio, uiRatio, webMiB, networkMiB, first, last, cycleRatio, perHidden, floor,
+            floorRatio, noGameFirst, noGameLast, noGameRatio;
     };
     std::vector<Row> rows;
-    std::printf("%4s %9s %9s %6s %6s %8s %8s | %7s %7s %6s %7s %7s %6s | %7s %7s %6s\n", "run", "Pss game", "after F5",
-                "ratio", "UI", "web +", "net +", "cycle 1", "cyc 50", "ratio", "hidden", "floor", "ratio", "no game",
-                "last", "ratio");
+    std::printf("%4s %9s %9s %6s %6s %6s %8s %8s | %7s %7s %6s %7s %7s %6s | %7s %7s %6s\n", "run", "Pss game",
+                "after F5", "ratio", "anon", "UI", "web +", "net +", "cycle 1", "cyc 50", "ratio", "hidden", "floor",
+                "ratio", "no game", "last", "ratio");
     for (int run = 1; run <= options.runs; ++run) {
         GrowthResult r;
         const std::string runDir = workDir + "/growth-" + std::to_string(run);
@@ -992,6 +992,7 @@ int Growth(Desk& desk, const std::string& workDir, const Options& options)
         const double perHiddenKb = double(tenth.anonKb - first.anonKb) / (kCyclesPerList - 1);
         const long floorKb = first.anonKb + static_cast<long>(perHiddenKb * (kCyclesPerList - 1));
         const Row row{Ratio(r.reloaded.tree.pssKb, r.oneGame.tree.pssKb),
+                      Ratio(r.reloaded.tree.anonKb, r.oneGame.tree.anonKb),
                       Ratio(r.reloaded.root.pssKb, r.oneGame.root.pssKb),
                       MiB(r.reloaded.web.pssKb - r.oneGame.web.pssKb),
                       MiB(r.reloaded.network.pssKb - r.oneGame.network.pssKb),
@@ -1005,10 +1006,10 @@ int Growth(Desk& desk, const std::string& workDir, const Options& options)
                       MiB(r.noGame.back().anonKb),
                       Ratio(r.noGame.back().anonKb, r.noGame.front().anonKb)};
         std::printf(
-            "%4d %9.1f %9.1f %6.3f %6.3f %8.1f %8.1f | %7.1f %7.1f %6.3f %7.2f %7.1f %6.3f | %7.1f %7.1f %6.3f\n", run,
-            MiB(r.oneGame.tree.pssKb), MiB(r.reloaded.tree.pssKb), row.reloadRatio, row.uiRatio, row.webMiB,
-            row.networkMiB, row.first, row.last, row.cycleRatio, row.perHidden, row.floor, row.floorRatio,
-            row.noGameFirst, row.noGameLast, row.noGameRatio);
+            "%4d %9.1f %9.1f %6.3f %6.3f %6.3f %8.1f %8.1f | %7.1f %7.1f %6.3f %7.2f %7.1f %6.3f | %7.1f %7.1f %6.3f\n",
+            run, MiB(r.oneGame.tree.pssKb), MiB(r.reloaded.tree.pssKb), row.reloadRatio, row.reloadAnonRatio,
+            row.uiRatio, row.webMiB, row.networkMiB, row.first, row.last, row.cycleRatio, row.perHidden, row.floor,
+            row.floorRatio, row.noGameFirst, row.noGameLast, row.noGameRatio);
         std::printf("     launcher anonymous Pss (MiB) by cycle:");
         for (std::size_t i = 0; i < r.cycles.size(); ++i)
             std::printf("%s%.1f", i % kCyclesPerList ? " " : "\n       ", MiB(r.cycles[i].anonKb));
@@ -1025,6 +1026,9 @@ int Growth(Desk& desk, const std::string& workDir, const Options& options)
     };
     const std::vector<Measure> measures = {
         {"Pss of the tree, 20 F5 reloads / one game window", &Row::reloadRatio},
+        // Pss shares each library page among every process mapping it, on
+        // the whole machine: other programs starting and ending move it.
+        {"  anonymous Pss of the tree, the same", &Row::reloadAnonRatio},
         {"  the launcher process's Pss, the same", &Row::uiRatio},
         {"  web process's Pss grown by, MiB", &Row::webMiB},
         {"  network process's Pss grown by, MiB", &Row::networkMiB},
