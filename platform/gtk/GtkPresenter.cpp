@@ -1,6 +1,7 @@
 #include "platform/gtk/GtkPresenter.h"
 
 #include "platform/display/RequestEchoes.h"
+#include "platform/gtk/EngineHeaps.h"
 #include "platform/gtk/FreedMemory.h"
 #include "platform/gtk/GtkKeyMap.h"
 #include "platform/gtk/GtkText.h"
@@ -170,6 +171,7 @@ std::unique_ptr<GtkPresenter> GtkPresenter::Create()
 {
     PrepareXlibThreads();
     PreferSoftwareRendering();
+    web::KeepEngineHeapsReturningLargeBlocks();
     ChooseDisplayBackends();
     if (!gtk_init_check(nullptr, nullptr))
         return nullptr;
