@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 namespace {
 
@@ -43,9 +44,9 @@ struct Section {
 };
 
 struct Picture {
-    explicit Picture(const std::vector<BYTE>& block)
+    explicit Picture(const std::vector<BYTE>& block, win::BlockUse use = win::BlockUse::Copied)
     {
-        bmp = win::CreateBitmapFromResourceBlock(block);
+        bmp = win::CreateBitmapFromResourceBlock(block, use);
         dc = CreateCompatibleDC(nullptr);
         old = SelectObject(dc, bmp);
     }
@@ -75,29 +76,95 @@ TEST_F(BitBltTest, CopiesPicturesIntoA32BitSectionPixelForPixel)
         {"into a top-down section", 46, 5, 24, false, -1},
         {"32-bit resource rows", 9, 4, 32, false, +1},
     };
+    for (const Case& c : cases)
+        for (win::BlockUse use : {win::BlockUse::Copied, win::BlockUse::Borrowed}) {
+            SCOPED_TRACE(c.catches);
+            SCOPED_TRACE(use == win::BlockUse::Copied ? "rows copied at load" : "rows read from the block");
+            const std::vector<BYTE> block = BitmapBlock(c.w, c.h, c.bpp, c.topDown, Pattern);
+            Picture pic(block, use);
+            ASSERT_NE(pic.bmp, nullptr);
+            BITMAP bm{};
+            ASSERT_EQ(GetObjectW(pic.bmp, sizeof bm, &bm), int(sizeof bm));
+            EXPECT_EQ(bm.bmWidth, c.w);
+            EXPECT_EQ(bm.bmHeight, c.h);
+            EXPECT_EQ(bm.bmBits, nullptr) << "a loaded picture is not a DIB section";
+
+            bool bottomUp = c.sectionHeightSign > 0;
+            Section sec(c.w, c.h, c.sectionHeightSign * c.h);
+            ASSERT_NE(sec.bits, nullptr);
+            ASSERT_TRUE(BitBlt(sec.dc, 0, 0, c.w, c.h, pic.dc, 0, 0, SRCCOPY));
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) {
+                    const BYTE* p = sec.At(x, y, c.w, c.h, bottomUp);
+                    COLORREF want = Pattern(x, y);
+                    ASSERT_EQ(RGB(p[2], p[1], p[0]), want) << x << "," << y;
+                    // The fourth byte: 0 from a 24-bit source; a 32-bit source's own byte.
+                    ASSERT_EQ(p[3], c.bpp == 32 ? 0x7F : 0) << x << "," << y;
+                }
+        }
+}
+
+// A picture that reads its block's rows gets rows of its own before it is
+// drawn into: the block stays as it was, and the picture shows the drawing
+// over its own pixels.
+TEST_F(BitBltTest, DrawingIntoAPictureOverItsBlockLeavesTheBlock)
+{
+    const int w = 8, h = 5;
+    const COLORREF ink = RGB(200, 10, 30);
+    const std::vector<BYTE> other = BitmapBlock(w, h, 24, false, [](int x, int y) { return RGB(x, y, 99); });
+    struct Case {
+        const char* catches;
+        std::function<void(HDC)> draw;
+        std::function<COLORREF(int x, int y)> want;
+    } const cases[] = {
+        {"FillRect",
+         [&](HDC dc) {
+             RECT r{1, 1, 3, 4};
+             HBRUSH b = CreateSolidBrush(ink);
+             FillRect(dc, &r, b);
+             DeleteObject(b);
+         },
+         [&](int x, int y) { return x >= 1 && x < 3 && y >= 1 && y < 4 ? ink : Pattern(x, y); }},
+        {"SetPixel", [&](HDC dc) { SetPixel(dc, 7, 4, ink); },
+         [&](int x, int y) { return x == 7 && y == 4 ? ink : Pattern(x, y); }},
+        {"BitBlt from another picture",
+         [&](HDC dc) {
+             Picture src(other);
+             BitBlt(dc, 2, 0, 3, 2, src.dc, 0, 0, SRCCOPY);
+         },
+         [&](int x, int y) { return x >= 2 && x < 5 && y < 2 ? RGB(x - 2, y, 99) : Pattern(x, y); }},
+        {"BitBlt within itself, overlapping", [&](HDC dc) { BitBlt(dc, 0, 1, w, h - 1, dc, 0, 0, SRCCOPY); },
+         [&](int x, int y) { return Pattern(x, y == 0 ? 0 : y - 1); }},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.catches);
-        Picture pic(BitmapBlock(c.w, c.h, c.bpp, c.topDown, Pattern));
+        const std::vector<BYTE> block = BitmapBlock(w, h, 24, false, Pattern);
+        const std::vector<BYTE> before = block;
+        Picture pic(block, win::BlockUse::Borrowed);
         ASSERT_NE(pic.bmp, nullptr);
-        BITMAP bm{};
-        ASSERT_EQ(GetObjectW(pic.bmp, sizeof bm, &bm), int(sizeof bm));
-        EXPECT_EQ(bm.bmWidth, c.w);
-        EXPECT_EQ(bm.bmHeight, c.h);
-        EXPECT_EQ(bm.bmBits, nullptr) << "a loaded picture is not a DIB section";
-
-        bool bottomUp = c.sectionHeightSign > 0;
-        Section sec(c.w, c.h, c.sectionHeightSign * c.h);
-        ASSERT_NE(sec.bits, nullptr);
-        ASSERT_TRUE(BitBlt(sec.dc, 0, 0, c.w, c.h, pic.dc, 0, 0, SRCCOPY));
-        for (int y = 0; y < c.h; ++y)
-            for (int x = 0; x < c.w; ++x) {
-                const BYTE* p = sec.At(x, y, c.w, c.h, bottomUp);
-                COLORREF want = Pattern(x, y);
-                ASSERT_EQ(RGB(p[2], p[1], p[0]), want) << x << "," << y;
-                // The fourth byte: 0 from a 24-bit source; a 32-bit source's own byte.
-                ASSERT_EQ(p[3], c.bpp == 32 ? 0x7F : 0) << x << "," << y;
-            }
+        c.draw(pic.dc);
+        EXPECT_EQ(block, before);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(GetPixel(pic.dc, x, y), c.want(x, y)) << x << "," << y;
     }
+}
+
+TEST_F(BitBltTest, APictureOverItsBlockThatCannotGetRowsIsNotDrawnInto)
+{
+    const std::vector<BYTE> block = BitmapBlock(4, 3, 24, false, Pattern);
+    Picture pic(block, win::BlockUse::Borrowed);
+    ASSERT_NE(pic.bmp, nullptr);
+    RECT r{0, 0, 4, 3};
+    HBRUSH b = CreateSolidBrush(RGB(1, 2, 3));
+    {
+        win::ScopedAllocationFault fault(win::AllocationFault::All());
+        EXPECT_EQ(FillRect(pic.dc, &r, b), 0);
+        EXPECT_EQ(GetPixel(pic.dc, 3, 2), Pattern(3, 2)) << "still readable, as it was";
+    }
+    EXPECT_EQ(FillRect(pic.dc, &r, b), 1);
+    EXPECT_EQ(GetPixel(pic.dc, 3, 2), RGB(1, 2, 3));
+    DeleteObject(b);
 }
 
 TEST_F(BitBltTest, ClipsToSourceAndDestination)

@@ -141,9 +141,15 @@ TEST_F(IconTest, LoadIconSharesOneHandleAndGetIconInfoGivesOwnedBitmaps)
     EXPECT_EQ(bm.bmWidth, 46);
     EXPECT_EQ(bm.bmHeight, 48);
     EXPECT_EQ(LoadBitmapW(module, MAKEINTRESOURCEW(130)), nullptr);
-    DeleteObject(b1);
     DeleteObject(b2);
     win::UnloadModule(module);
+    // The module's resources went with it; its pictures keep their pixels.
+    dc = CreateCompatibleDC(nullptr);
+    old = SelectObject(dc, b1);
+    EXPECT_EQ(GetPixel(dc, 45, 47), gditest::Pattern(45, 47));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(b1);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "platform/win/base/GdiObserver.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace win::gdi {
 
@@ -53,6 +55,17 @@ void CopyPixels(const PixelBuffer& src, int sx, int sy, const PixelBuffer& dst, 
 {
     if (w <= 0 || h <= 0)
         return;
+    // Whole rows that follow each other without a gap, in the same order in
+    // both buffers, are copied as one long row.
+    const std::ptrdiff_t srcRow = std::ptrdiff_t{w} * BitsPerPixel(src.format) / 8;
+    const std::ptrdiff_t dstRow = std::ptrdiff_t{w} * BitsPerPixel(dst.format) / 8;
+    if (src.format != PixelFormat::Mono1 && dst.format != PixelFormat::Mono1 && sx == 0 && dx == 0 &&
+        std::abs(src.step) == srcRow && std::abs(dst.step) == dstRow && (src.step > 0) == (dst.step > 0) &&
+        std::int64_t{w} * h <= std::numeric_limits<int>::max()) {
+        const int first = src.step > 0 ? 0 : h - 1;
+        CopyRow(src.Row(sy + first), src.format, 0, dst.Row(dy + first), dst.format, 0, w * h, m, src, dst, sy, dy);
+        return;
+    }
     // Within one buffer, walk away from the overlap so no source row is
     // overwritten before it is read; a row itself is moved with memmove.
     bool upward = src.top == dst.top && dy > sy;
@@ -70,7 +83,7 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
 {
     BOOL ok = FALSE;
     std::optional<DrawTarget> dst = rop == SRCCOPY ? Resolve(hdc) : std::nullopt;
-    std::optional<DrawTarget> src = dst ? Resolve(hdcSrc) : std::nullopt;
+    std::optional<DrawTarget> src = dst ? Resolve(hdcSrc, Access::Read) : std::nullopt;
     if (dst && src) {
         ok = TRUE;
         // Pixel coordinates, then the destination cut to where the source has pixels.

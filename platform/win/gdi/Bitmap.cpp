@@ -2,7 +2,7 @@
 
 #include "platform/win/base/AllocationFaults.h"
 #include "platform/win/base/GdiObserver.h"
-#include "platform/win/gdi/PixelRows.h"
+#include "platform/win/gdi/BitBlt.h"
 
 #include <cstring>
 #include <limits>
@@ -24,6 +24,36 @@ std::optional<int> RowBytes(int width, PixelFormat f, bool dib)
     if (bytes > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
         return std::nullopt;
     return static_cast<int>(bytes);
+}
+
+// The bytes of a bitmap's pixels; nullopt for an invalid or refused size.
+std::optional<std::uint64_t> PixelBytes(int width, int height, PixelFormat format, bool dib)
+{
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
+    std::optional<int> rowBytes = RowBytes(width, format, dib);
+    if (!rowBytes)
+        return std::nullopt;
+    std::uint64_t total = static_cast<std::uint64_t>(*rowBytes) * static_cast<std::uint64_t>(height);
+    if (total > kMaxPixelBytes)
+        return std::nullopt;
+    return total;
+}
+
+PixelBuffer OwnRows(const BitmapObject& bm)
+{
+    PixelBuffer p;
+    p.width = bm.width;
+    p.height = bm.height;
+    p.format = bm.format;
+    if (bm.bottomUp) {
+        p.top = bm.storage.get() + static_cast<std::ptrdiff_t>(bm.height - 1) * bm.widthBytes;
+        p.step = -bm.widthBytes;
+    } else {
+        p.top = bm.storage.get();
+        p.step = bm.widthBytes;
+    }
+    return p;
 }
 
 }  // namespace
@@ -81,40 +111,42 @@ void WritePixel(const PixelBuffer& p, int x, int y, COLORREF c)
 
 PixelBuffer BitmapObject::View() const
 {
-    PixelBuffer p;
-    p.width = width;
-    p.height = height;
-    p.format = format;
-    if (bottomUp) {
-        p.top = storage.get() + static_cast<std::ptrdiff_t>(height - 1) * widthBytes;
-        p.step = -widthBytes;
-    } else {
-        p.top = storage.get();
-        p.step = widthBytes;
-    }
-    return p;
+    if (borrowed)
+        return *borrowed;
+    return OwnRows(*this);
+}
+
+std::optional<PixelBuffer> BitmapObject::Own()
+{
+    if (!borrowed)
+        return OwnRows(*this);
+    const std::size_t total = static_cast<std::size_t>(widthBytes) * static_cast<std::size_t>(height);
+    if (!AllocationAllowed(total))
+        return std::nullopt;
+    storage.reset(new (std::nothrow) std::uint8_t[total]);
+    if (!storage)
+        return std::nullopt;
+    PixelBuffer own = OwnRows(*this);
+    CopyPixels(*borrowed, 0, 0, own, 0, 0, width, height, MonoMapping{});
+    borrowed.reset();
+    return own;
 }
 
 HBITMAP NewBitmap(int width, int height, PixelFormat format, bool dibSection, bool bottomUp, BitmapBytes bytes)
 {
-    if (width <= 0 || height <= 0)
-        return nullptr;
-    std::optional<int> rowBytes = RowBytes(width, format, dibSection);
-    if (!rowBytes)
-        return nullptr;
-    std::uint64_t total = static_cast<std::uint64_t>(*rowBytes) * static_cast<std::uint64_t>(height);
-    if (total > kMaxPixelBytes || !AllocationAllowed(static_cast<std::size_t>(total)))
+    std::optional<std::uint64_t> total = PixelBytes(width, height, format, dibSection);
+    if (!total || !AllocationAllowed(static_cast<std::size_t>(*total)))
         return nullptr;
     auto bitmap = std::make_unique<BitmapObject>();
-    bitmap->storage.reset(new (std::nothrow) std::uint8_t[total]);
+    bitmap->storage.reset(new (std::nothrow) std::uint8_t[*total]);
     if (!bitmap->storage)
         return nullptr;
     if (bytes == BitmapBytes::Zeroed)
-        std::memset(bitmap->storage.get(), 0, total);
+        std::memset(bitmap->storage.get(), 0, *total);
     bitmap->width = width;
     bitmap->height = height;
     bitmap->format = format;
-    bitmap->widthBytes = *rowBytes;
+    bitmap->widthBytes = *RowBytes(width, format, dibSection);
     bitmap->dibSection = dibSection;
     bitmap->bottomUp = bottomUp;
     return static_cast<HBITMAP>(InsertObject(std::move(bitmap)));
@@ -124,7 +156,7 @@ HBITMAP NewBitmap(int width, int height, PixelFormat format, bool dibSection, bo
 
 namespace win {
 
-HBITMAP CreateBitmapFromResourceBlock(std::span<const BYTE> block)
+HBITMAP CreateBitmapFromResourceBlock(std::span<const BYTE> block, BlockUse use)
 {
     using namespace gdi;
     BITMAPINFOHEADER h;
@@ -149,20 +181,29 @@ HBITMAP CreateBitmapFromResourceBlock(std::span<const BYTE> block)
     if (offset > block.size() || need > block.size() - offset)
         return nullptr;
 
+    // A block's rows as they lie in it; nothing writes through this view.
+    PixelBuffer rows;
+    rows.width = h.biWidth;
+    rows.height = height;
+    rows.format = h.biBitCount == 32 ? PixelFormat::Bgrx32 : PixelFormat::Bgr24;
+    rows.step = bottomUp ? -static_cast<std::ptrdiff_t>(rowBytes) : static_cast<std::ptrdiff_t>(rowBytes);
+    rows.top = const_cast<std::uint8_t*>(block.data() + offset) + (bottomUp ? rowBytes * (height - 1) : 0);
+
+    if (use == BlockUse::Borrowed) {
+        if (!PixelBytes(h.biWidth, height, PixelFormat::Bgrx32, false))
+            return nullptr;
+        auto bitmap = std::make_unique<BitmapObject>();
+        bitmap->width = h.biWidth;
+        bitmap->height = height;
+        bitmap->widthBytes = *RowBytes(h.biWidth, PixelFormat::Bgrx32, false);
+        bitmap->borrowed = rows;
+        return static_cast<HBITMAP>(InsertObject(std::move(bitmap)));
+    }
     // Every byte of the rows is written below (32-bit rows have no padding).
     HBITMAP hbm = NewBitmap(h.biWidth, height, PixelFormat::Bgrx32, false, false, BitmapBytes::Unset);
     if (!hbm)
         return nullptr;
-    BitmapObject* bm = Find<BitmapObject>(hbm);
-    PixelBuffer dst = bm->View();
-    for (int y = 0; y < height; ++y) {
-        const BYTE* src = block.data() + offset + rowBytes * static_cast<std::uint64_t>(bottomUp ? height - 1 - y : y);
-        std::uint8_t* out = dst.Row(y);
-        if (h.biBitCount == 32)
-            std::memcpy(out, src, static_cast<std::size_t>(h.biWidth) * 4);
-        else
-            WidenBgr24Row(src, out, h.biWidth);
-    }
+    CopyPixels(rows, 0, 0, Find<BitmapObject>(hbm)->View(), 0, 0, h.biWidth, height, MonoMapping{});
     return hbm;
 }
 

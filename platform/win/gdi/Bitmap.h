@@ -7,6 +7,12 @@
 // BITMAPINFOHEADER asks for (rows padded to 4 bytes, bottom-up when biHeight
 // is positive), since its caller reads the pixels through its own pointer.
 //
+// A picture loaded from resources that last as long as the process keeps
+// reading from the resource's own rows, whatever their format, until
+// something draws into it: only then does it get its 32-bit rows, so a
+// picture that is only copied from is converted once, straight into where it
+// is copied to.
+//
 // Pixel values: blue, green, red bytes; at 32 bits a fourth byte that GDI
 // writes as 0 whenever it colours a pixel itself and carries unchanged when it
 // copies from another 32-bit bitmap (see BitBlt). In a monochrome bitmap bit 0
@@ -18,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace win::gdi {
@@ -54,9 +61,17 @@ struct BitmapObject : GdiObject {
     bool dibSection = false;
     bool bottomUp = false;
     std::unique_ptr<std::uint8_t[]> storage;
+    // The resource's rows while the bitmap has no storage of its own; never
+    // written through.
+    std::optional<PixelBuffer> borrowed;
     HDC selectedInto = nullptr;
 
+    // The rows to read the pixels from.
     PixelBuffer View() const;
+    // The bitmap's own rows, to draw into: a borrowing bitmap converts the
+    // resource's rows into storage first. Nullopt when that storage cannot
+    // be had; the bitmap then stays as it was.
+    std::optional<PixelBuffer> Own();
 };
 
 // Unset leaves the pixel bytes as the heap gave them, for a caller that
@@ -71,7 +86,10 @@ HBITMAP NewBitmap(int width, int height, PixelFormat format, bool dibSection, bo
 
 namespace win {
 // A bitmap from a BITMAPINFOHEADER followed by its rows (the block of an
-// RT_BITMAP resource), converted to a 32-bit device-dependent bitmap. Null
-// for a block that is truncated, malformed or of an unsupported format.
-HBITMAP CreateBitmapFromResourceBlock(std::span<const BYTE> block);
+// RT_BITMAP resource), a 32-bit device-dependent bitmap. Null for a block
+// that is truncated, malformed or of an unsupported format. Copied: the
+// rows are converted into the bitmap at once; Borrowed: the bitmap reads the
+// block's rows until it is drawn into, so the block must outlive it.
+enum class BlockUse { Copied, Borrowed };
+HBITMAP CreateBitmapFromResourceBlock(std::span<const BYTE> block, BlockUse use = BlockUse::Copied);
 }  // namespace win

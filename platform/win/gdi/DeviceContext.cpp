@@ -113,7 +113,7 @@ HBITMAP DefaultBitmap()
     return h;
 }
 
-std::optional<DrawTarget> Resolve(HDC hdc)
+std::optional<DrawTarget> Resolve(HDC hdc, Access access)
 {
     DeviceContext* dc = Find<DeviceContext>(hdc);
     if (!dc)
@@ -126,7 +126,13 @@ std::optional<DrawTarget> Resolve(HDC hdc)
     if (dc->memory) {
         BitmapObject* bm = Find<BitmapObject>(dc->bitmap);
         assert(bm);
-        t.pixels = bm->View();
+        if (access == Access::Read) {
+            t.pixels = bm->View();
+        } else if (std::optional<PixelBuffer> own = bm->Own()) {
+            t.pixels = *own;
+        } else {
+            return std::nullopt;
+        }
         bounds = RECT{0, 0, bm->width, bm->height};
     } else {
         std::optional<SurfaceTarget> s = dc->surface ? dc->surface() : std::nullopt;

@@ -64,8 +64,13 @@ struct DrawTarget {
 // Fills the pixels of a rectangle (pixel coordinates) that the clip allows.
 void FillPixels(const DrawTarget& t, const RECT& pixelRect, COLORREF color);
 
-// Nullopt when the handle is not a context or its window has no surface.
-std::optional<DrawTarget> Resolve(HDC hdc);
+// What the caller does with the pixels: a memory context's bitmap that still
+// borrows its rows gets its own before anything draws into it.
+enum class Access { Draw, Read };
+
+// Nullopt when the handle is not a context, its window has no surface, or
+// its bitmap cannot get its own rows to draw into.
+std::optional<DrawTarget> Resolve(HDC hdc, Access access = Access::Draw);
 
 // A context over a window surface; `resolve` is asked at every operation.
 HDC CreateSurfaceDC(SurfaceResolver resolve);

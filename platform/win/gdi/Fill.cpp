@@ -63,7 +63,7 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
 
 COLORREF GetPixel(HDC hdc, int x, int y)
 {
-    std::optional<DrawTarget> t = Resolve(hdc);
+    std::optional<DrawTarget> t = Resolve(hdc, Access::Read);
     if (!t)
         return CLR_INVALID;
     RECT p = ToPixels(RECT{x, y, x, y}, t->offset);

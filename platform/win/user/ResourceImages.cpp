@@ -81,8 +81,11 @@ HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName)
     HBITMAP result = nullptr;
     if (hInstance && lpBitmapName) {
         std::span<const BYTE> block = ResourceBytes(hInstance, lpBitmapName, RT_BITMAP);
+        // The executable's resources last as long as the process, so its
+        // pictures read their rows in place; another module's may go first.
         if (!block.empty())
-            result = win::CreateBitmapFromResourceBlock(block);
+            result = win::CreateBitmapFromResourceBlock(
+                block, hInstance == GetModuleHandleW(nullptr) ? win::BlockUse::Borrowed : win::BlockUse::Copied);
     }
     if (CurrentObserver()) {
         CallRecord r("LoadBitmapW");
