@@ -1,6 +1,7 @@
 // The picture is copied into a 32-bit bottom-up working buffer, each row is
 // cut into maximal runs of non-white pixels, and the runs (one-pixel-high
-// rectangles, row by row from the top, left to right) are gathered in a
+// rectangles, row by row from the top, left to right; each row's runs are
+// cut from its masks of white pixels) are gathered in a
 // region-data block of global memory. The block holds at most
 // kMaxBatchRects rectangles: whenever it fills, its rectangles become a
 // region (one ExtCreateRegion call) that is united into the result, and the
@@ -9,17 +10,15 @@
 // shrinks.
 #include "skin/SkinRegion.h"
 
-#include <cstdint>
+#include "skin/WhiteMasks.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstdint>
+#include <vector>
 
 namespace {
 
 const DWORD kBatchGrowth = 100;
 const DWORD kMaxBatchRects = 2000;
-const BYTE kWhite = 255;
 
 SIZE_T BlockBytes(DWORD nCapacity) { return sizeof(RGNDATAHEADER) + sizeof(RECT) * static_cast<SIZE_T>(nCapacity); }
 
@@ -153,49 +152,15 @@ private:
     HRGN m_hRgnResult = nullptr;
 };
 
-const LONG kBlockPixels = 64;
-
-// Bit i set iff pixel i of the block at pPixels is pure white, for the
-// nPixels (at most kBlockPixels) that the block holds; the bits past them
-// are set, so a run reaching the block's end stops at the row's end. Each
-// pixel is tested once, on its first three bytes: with SSE2, sixteen pixels
-// at a time have their fourth byte forced to 255, are compared with white
-// and packed into one bit each; the rest one by one.
-uint64_t WhiteMask(const BYTE* pPixels, LONG nPixels)
-{
-    uint64_t mask = nPixels < kBlockPixels ? ~uint64_t{0} << nPixels : 0;
-    LONG i = 0;
-#if defined(__SSE2__)
-    const __m128i fourth = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i white = _mm_set1_epi32(-1);
-    auto test4 = [&](LONG k) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pPixels + 4 * k));
-        return _mm_cmpeq_epi32(_mm_or_si128(v, fourth), white);
-    };
-    for (; i + 16 <= nPixels; i += 16) {
-        const __m128i lo = _mm_packs_epi32(test4(i), test4(i + 4));
-        const __m128i hi = _mm_packs_epi32(test4(i + 8), test4(i + 12));
-        mask |= static_cast<uint64_t>(_mm_movemask_epi8(_mm_packs_epi16(lo, hi))) << i;
-    }
-#endif
-    for (; i < nPixels; ++i) {
-        const BYTE* p = pPixels + 4 * i;
-        if (p[0] == kWhite && p[1] == kWhite && p[2] == kWhite)
-            mask |= uint64_t{1} << i;
-    }
-    return mask;
-}
-
 // Cuts one row into its maximal runs of non-white pixels, left to right,
-// block by block from the masks of white pixels.
+// word by word from the row's masks of white pixels.
 template <class AddRun>
-void ScanRow(const BYTE* pRow, LONG nWidth, AddRun addRun)
+void ScanRow(const uint64_t* pMasks, LONG nWidth, AddRun addRun)
 {
     bool bInRun = false;
     LONG x0 = 0;
-    for (LONG xBlock = 0; xBlock < nWidth; xBlock += kBlockPixels) {
-        const uint64_t white = WhiteMask(pRow + 4 * static_cast<SIZE_T>(xBlock),
-                                         nWidth - xBlock < kBlockPixels ? nWidth - xBlock : kBlockPixels);
+    for (LONG xBlock = 0; xBlock < nWidth; xBlock += kWhiteMaskPixels) {
+        const uint64_t white = pMasks[xBlock / kWhiteMaskPixels];
         // The pixels of the block, from the current one on, whose kind ends
         // the current state: white ends a run, non-white starts one.
         uint64_t pending = bInRun ? white : ~white;
@@ -207,7 +172,7 @@ void ScanRow(const BYTE* pRow, LONG nWidth, AddRun addRun)
                 x0 = x;
             bInRun = !bInRun;
             const int nNext = x - xBlock + 1;
-            const uint64_t rest = nNext < kBlockPixels ? ~uint64_t{0} << nNext : 0;
+            const uint64_t rest = nNext < kWhiteMaskPixels ? ~uint64_t{0} << nNext : 0;
             pending = (bInRun ? white : ~white) & rest;
         }
     }
@@ -262,9 +227,12 @@ HRGN BuildSkinRegion(HBITMAP picture)
     CRectBatch batch;
     if (batch.Create() && pBits && nHeight > 0) {
         // The buffer is bottom-up: the picture's top row is its last row.
+        const WhiteMasksFn whiteMasks = FastestWhiteMasks();
+        std::vector<uint64_t> masks(static_cast<SIZE_T>((nWidth + kWhiteMaskPixels - 1) / kWhiteMaskPixels));
         const BYTE* pRow = pBits + static_cast<SIZE_T>(nHeight - 1) * nRowDistance;
         for (LONG y = 0; y < nHeight; ++y, pRow -= nRowDistance) {
-            ScanRow(pRow, nWidth, [&batch, y](LONG x0, LONG x1) { batch.Add(x0, y, x1); });
+            whiteMasks(pRow, nWidth, masks.data());
+            ScanRow(masks.data(), nWidth, [&batch, y](LONG x0, LONG x1) { batch.Add(x0, y, x1); });
         }
         batch.Flush();
     }
