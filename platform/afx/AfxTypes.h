@@ -92,6 +92,9 @@ public:
     {
         return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
     }
+    // Two CRects compare through this one, not through either side's RECT
+    // form, which C++20 would find in both argument orders.
+    bool operator==(const CRect& other) const noexcept { return *this == static_cast<const RECT&>(other); }
 };
 
 static_assert(sizeof(CRect) == sizeof(RECT) && sizeof(CPoint) == sizeof(POINT) && sizeof(CSize) == sizeof(SIZE));
