@@ -101,6 +101,12 @@ public:
     // Every monitor, the primary first; by default the one screen.
     virtual std::vector<Monitor> Monitors() const { return {{ScreenRect(), WorkArea()}}; }
 
+    // Whether the desktop keeps a minimized window within the user's reach
+    // by itself: takes it off the screen and lists it (a taskbar, a window
+    // list or switcher) to restore it from. Where it does not, the window
+    // system shows a minimized title bar of its own for the window.
+    virtual bool ShowsMinimizedWindows() const = 0;
+
     // Milliseconds of an arbitrary epoch: MSG.time, timers, double-click
     // timing. Injected in tests.
     virtual std::uint32_t Now() const = 0;

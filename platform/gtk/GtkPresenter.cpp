@@ -248,6 +248,12 @@ std::vector<Monitor> GtkPresenter::Monitors() const
     return monitors;
 }
 
+// A desktop that takes minimized windows off the screen lists them too:
+// Openbox and every Wayland compositor do; without a window manager, or
+// under weston's X window manager, a minimized window is hidden and has no
+// way back but the window system's own.
+bool GtkPresenter::ShowsMinimizedWindows() const { return WindowManagerIconifies(); }
+
 std::uint32_t GtkPresenter::Now() const { return static_cast<std::uint32_t>(g_get_monotonic_time() / 1000); }
 
 void GtkPresenter::WindowCreated(WindowId id, WindowId)

@@ -77,6 +77,7 @@ public:
     Rect ScreenRect() const override;
     Rect WorkArea() const override;
     std::vector<Monitor> Monitors() const override;
+    bool ShowsMinimizedWindows() const override;
     std::uint32_t Now() const override;
     void WindowCreated(WindowId id, WindowId owner) override;
     void WindowDestroyed(WindowId id) override;

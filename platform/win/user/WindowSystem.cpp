@@ -1,5 +1,6 @@
 #include "platform/win/user/WindowSystem.h"
 
+#include "platform/win/user/MinimizedTitleBar.h"
 #include "platform/win/user/PredefinedClasses.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/user/WindowSystemState.h"
@@ -230,6 +231,7 @@ void PresentShowState(const Window& w)
     }
     g_system->presenter.WindowShowState(WindowIdOf(w.handle), state);
     PresentTaskbar(w);
+    UpdateMinimizedTitleBar(w.handle);
 }
 
 void PresentZOrder()
