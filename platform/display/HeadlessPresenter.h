@@ -42,6 +42,7 @@ struct PresentedWindow {
     std::u16string title;
     bool taskbar = false;
     bool hasIcon = false;
+    bool desktopPart = false;
     std::optional<std::vector<Rect>> region;
     PixelView surface{};
 };
@@ -122,6 +123,7 @@ public:
     std::uint32_t Now() const override { return m_now; }
     void WindowCreated(WindowId id, WindowId owner) override;
     void WindowDestroyed(WindowId id) override;
+    void WindowIsDesktopPart(WindowId id) override;
     void WindowGeometry(WindowId id, const Rect& screenRect) override;
     void WindowShowState(WindowId id, ShowState state) override;
     void ZOrderChanged(std::span<const WindowId> bottomToTop) override;

@@ -116,6 +116,10 @@ public:
     // icon, region or taskbar button, at the bottom of the z-order.
     virtual void WindowCreated(WindowId id, WindowId owner) = 0;
     virtual void WindowDestroyed(WindowId id) = 0;
+    // The window is a part of the desktop the window system draws itself (a
+    // minimized title bar): shown exactly where it is put, never placed,
+    // framed, focused or listed by a window manager. Before its first show.
+    virtual void WindowIsDesktopPart(WindowId id) = 0;
     virtual void WindowGeometry(WindowId id, const Rect& screenRect) = 0;
     virtual void WindowShowState(WindowId id, ShowState state) = 0;
     // Every top-level window, bottom to top.

@@ -81,6 +81,7 @@ public:
     std::uint32_t Now() const override;
     void WindowCreated(WindowId id, WindowId owner) override;
     void WindowDestroyed(WindowId id) override;
+    void WindowIsDesktopPart(WindowId id) override;
     void WindowGeometry(WindowId id, const Rect& screenRect) override;
     void WindowShowState(WindowId id, ShowState state) override;
     void ZOrderChanged(std::span<const WindowId> bottomToTop) override;

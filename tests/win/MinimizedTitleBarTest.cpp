@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace wintest;
@@ -82,6 +84,7 @@ TEST_F(MinimizedTitleBar, AMinimizedWindowGetsABarAtTheBottomLeftOfTheWorkAreaWi
     GetWindowRect(bar, &r);
     EXPECT_TRUE(Equal(r, expected));
     EXPECT_TRUE(Equal(PresentedRect(bar), expected)) << "the presenter shows it there";
+    EXPECT_TRUE(world.Presenter().Find(win::WindowIdOf(bar))->desktopPart) << "and keeps it from a window manager";
     EXPECT_TRUE(IsWindowVisible(bar));
     EXPECT_EQ(GetActiveWindow(), other) << "the bar never takes the activation";
     EXPECT_FALSE(win::HasTaskbarButton(bar));
@@ -195,39 +198,38 @@ TEST_F(MinimizedTitleBar, BarsLineUpSideBySideOnTheMonitorOfTheirWindowAndReuseF
     HWND b = MakeTitled(u"b", {200, 100, 600, 400});
     HWND c = MakeTitled(u"c", {300, 100, 700, 400});
     HWND far = MakeTitled(u"far", {1500, 100, 1900, 400});
-    auto leftOfBar = [](HWND target) {
+    // The bars' top-left corners, left to right and monitor by monitor.
+    auto corners = [] {
+        std::vector<std::pair<LONG, LONG>> out;
         for (HWND bar : Bars()) {
-            WCHAR text[16] = {};
-            WCHAR want[16] = {};
-            GetWindowTextW(bar, text, 16);
-            GetWindowTextW(target, want, 16);
-            if (std::u16string(text) == want) {
-                RECT r{};
-                GetWindowRect(bar, &r);
-                return std::vector<LONG>{r.left, r.top};
-            }
+            RECT r{};
+            GetWindowRect(bar, &r);
+            EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXMINIMIZED));
+            out.emplace_back(r.left, r.top);
         }
-        return std::vector<LONG>{};
+        std::sort(out.begin(), out.end());
+        return out;
     };
     for (HWND h : {a, b, c, far}) {
         ShowWindow(h, SW_MINIMIZE);
     }
-    ASSERT_EQ(Bars().size(), 4u);
+    const std::vector<std::pair<LONG, LONG>> all = corners();
+    ASSERT_EQ(all.size(), 4u);
     const LONG row = kWorkBottom - cy;
-    EXPECT_EQ(leftOfBar(a), (std::vector<LONG>{0, row}));
-    const std::vector<LONG> second = leftOfBar(b);
-    ASSERT_EQ(second.size(), 2u);
-    EXPECT_GE(second[0], cx) << "beside the first, not over it";
-    EXPECT_LT(second[0], cx + 8);
-    EXPECT_EQ(second[1], row);
-    EXPECT_EQ(leftOfBar(c)[0], 2 * second[0]);
-    EXPECT_EQ(leftOfBar(far), (std::vector<LONG>{secondWork.left, secondWork.bottom - cy}))
+    EXPECT_EQ(all[0], (std::pair<LONG, LONG>{0, row}));
+    const LONG pitch = all[1].first;
+    EXPECT_GE(pitch, cx) << "beside the first, not over it";
+    EXPECT_LT(pitch, cx + 8);
+    EXPECT_EQ(all[1].second, row);
+    EXPECT_EQ(all[2], (std::pair<LONG, LONG>{2 * pitch, row}));
+    EXPECT_EQ(all[3], (std::pair<LONG, LONG>{secondWork.left, secondWork.bottom - cy}))
         << "a window of the second monitor starts a row there";
 
     ShowWindow(b, SW_RESTORE);
-    EXPECT_EQ(leftOfBar(c)[0], 2 * second[0]) << "the others stay where they are";
+    EXPECT_EQ(corners(), (std::vector<std::pair<LONG, LONG>>{all[0], all[2], all[3]}))
+        << "the others stay where they are";
     ShowWindow(b, SW_MINIMIZE);
-    EXPECT_EQ(leftOfBar(b), second) << "the freed place is taken again";
+    EXPECT_EQ(corners(), all) << "the freed place is taken again";
 }
 
 TEST_F(MinimizedTitleBar, TheBarGoesWhenTheWindowIsRestoredMaximizedHiddenOrDestroyed)

@@ -81,8 +81,10 @@ void MakeBar(HWND window)
     // Entered before the bar exists, so that whatever its creation sets off
     // does not make a second one.
     sys->minimizedBars.push_back({window, nullptr, monitor, slot});
-    HWND bar = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName, w->text.c_str(), WS_POPUP, r.left,
-                               r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
+    // Untitled: the bar draws its window's title, but is not that window
+    // to anything that lists windows by their titles.
+    HWND bar = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName, u"", WS_POPUP, r.left, r.top,
+                               r.right - r.left, r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
     auto it = RecordOfWindow(window);
     if (it == sys->minimizedBars.end()) {
         // The window went or was restored meanwhile.
@@ -96,6 +98,7 @@ void MakeBar(HWND window)
         return;
     }
     it->bar = bar;
+    sys->presenter.WindowIsDesktopPart(WindowIdOf(bar));
     ShowWindow(bar, SW_SHOWNOACTIVATE);
 }
 
