@@ -232,6 +232,25 @@ TEST_F(MinimizedTitleBar, BarsLineUpSideBySideOnTheMonitorOfTheirWindowAndReuseF
     EXPECT_EQ(corners(), all) << "the freed place is taken again";
 }
 
+TEST_F(MinimizedTitleBar, AFullRowGoesOnAboveIt)
+{
+    // Room for two bars side by side, not three.
+    world.SetScreen(400, 600, {0, 0, 400, 560});
+    std::vector<RECT> bars;
+    for (int i = 0; i < 3; ++i) {
+        ShowWindow(MakeTitled(u"w", {10, 10, 200, 200}), SW_MINIMIZE);
+        RECT r{};
+        GetWindowRect(Bars()[0], &r);
+        bars.push_back(r);
+    }
+    EXPECT_EQ(bars[0].left, 0);
+    EXPECT_EQ(bars[0].bottom, 560);
+    EXPECT_GT(bars[1].left, bars[0].left);
+    EXPECT_EQ(bars[1].bottom, 560);
+    EXPECT_EQ(bars[2].left, 0) << "the third starts a row of its own";
+    EXPECT_LE(bars[2].bottom, bars[0].top);
+}
+
 TEST_F(MinimizedTitleBar, TheBarGoesWhenTheWindowIsRestoredMaximizedHiddenOrDestroyed)
 {
     struct Case {
