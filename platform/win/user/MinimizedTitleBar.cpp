@@ -243,14 +243,9 @@ LRESULT CALLBACK BarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_CONTEXTMENU:
+        // Only from the mouse: the bar never has the keyboard.
         if (HWND target = detail::MinimizedTitleBarTarget(hwnd)) {
-            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            if (at.x == -1 && at.y == -1) {
-                RECT r{};
-                GetWindowRect(hwnd, &r);
-                at = {r.left, r.top};
-            }
-            detail::OpenSystemMenu(target, at, hwnd);
+            detail::OpenSystemMenu(target, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, hwnd);
         }
         return 0;
     case WM_PAINT:
