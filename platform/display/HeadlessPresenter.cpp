@@ -154,6 +154,13 @@ void HeadlessPresenter::WindowDestroyed(WindowId id)
     }
 }
 
+void HeadlessPresenter::WindowIsDesktopPart(WindowId id)
+{
+    if (PresentedWindow* w = FindMutable(id)) {
+        w->desktopPart = true;
+    }
+}
+
 void HeadlessPresenter::WindowGeometry(WindowId id, const Rect& screenRect)
 {
     if (PresentedWindow* w = FindMutable(id)) {

@@ -42,6 +42,7 @@ struct PresentedWindow {
     std::u16string title;
     bool taskbar = false;
     bool hasIcon = false;
+    bool desktopPart = false;
     std::optional<std::vector<Rect>> region;
     PixelView surface{};
 };
@@ -62,6 +63,9 @@ public:
     // More monitors beside the screen's (which stays the primary one).
     void SetOtherMonitors(std::vector<Monitor> monitors) { m_otherMonitors = std::move(monitors); }
     void AdvanceTime(std::uint32_t ms) { m_now += ms; }
+    // Whether the virtual desktop lists minimized windows; by default it
+    // does, as a desktop with a taskbar.
+    void SetShowsMinimizedWindows(bool shows) { m_showsMinimized = shows; }
 
     // Synthesized input at screen coordinates. Press/Release move the
     // mouse there first; Click is a press and release at one point without
@@ -115,9 +119,11 @@ public:
     Rect ScreenRect() const override { return m_screen; }
     Rect WorkArea() const override { return m_workArea; }
     std::vector<Monitor> Monitors() const override;
+    bool ShowsMinimizedWindows() const override { return m_showsMinimized; }
     std::uint32_t Now() const override { return m_now; }
     void WindowCreated(WindowId id, WindowId owner) override;
     void WindowDestroyed(WindowId id) override;
+    void WindowIsDesktopPart(WindowId id) override;
     void WindowGeometry(WindowId id, const Rect& screenRect) override;
     void WindowShowState(WindowId id, ShowState state) override;
     void ZOrderChanged(std::span<const WindowId> bottomToTop) override;
@@ -139,6 +145,7 @@ private:
     Rect m_screen{0, 0, 1280, 1024};
     Rect m_workArea{0, 0, 1280, 1024 - kDefaultTaskbarHeight};
     std::vector<Monitor> m_otherMonitors;
+    bool m_showsMinimized = true;
     std::uint32_t m_now = 0;
     Point m_mouse{};
     std::deque<std::function<void()>> m_idle;

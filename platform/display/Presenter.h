@@ -101,6 +101,12 @@ public:
     // Every monitor, the primary first; by default the one screen.
     virtual std::vector<Monitor> Monitors() const { return {{ScreenRect(), WorkArea()}}; }
 
+    // Whether the desktop keeps a minimized window within the user's reach
+    // by itself: takes it off the screen and lists it (a taskbar, a window
+    // list or switcher) to restore it from. Where it does not, the window
+    // system shows a minimized title bar of its own for the window.
+    virtual bool ShowsMinimizedWindows() const = 0;
+
     // Milliseconds of an arbitrary epoch: MSG.time, timers, double-click
     // timing. Injected in tests.
     virtual std::uint32_t Now() const = 0;
@@ -110,6 +116,10 @@ public:
     // icon, region or taskbar button, at the bottom of the z-order.
     virtual void WindowCreated(WindowId id, WindowId owner) = 0;
     virtual void WindowDestroyed(WindowId id) = 0;
+    // The window is a part of the desktop the window system draws itself (a
+    // minimized title bar): shown exactly where it is put, never placed,
+    // framed, focused or listed by a window manager. Before its first show.
+    virtual void WindowIsDesktopPart(WindowId id) = 0;
     virtual void WindowGeometry(WindowId id, const Rect& screenRect) = 0;
     virtual void WindowShowState(WindowId id, ShowState state) = 0;
     // Every top-level window, bottom to top.

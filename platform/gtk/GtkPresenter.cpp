@@ -99,6 +99,8 @@ struct GtkPresenter::Signals {
     static gboolean OnForeignButton(GtkWidget* widget, GdkEventButton* event, gpointer data);
     static void OnMenuItem(GtkMenuItem* item, gpointer data);
     static gboolean OnClipDraw(GtkWidget* widget, cairo_t* cr, gpointer data);
+    // The handlers of the GtkWindow itself.
+    static void ConnectWindow(TopLevel& window);
 
     // Where the pointer of an event is for the window system: its own
     // origin of the window under the pointer plus the offset inside it, so
@@ -248,6 +250,12 @@ std::vector<Monitor> GtkPresenter::Monitors() const
     return monitors;
 }
 
+// A desktop that takes minimized windows off the screen lists them too:
+// Openbox and every Wayland compositor do; without a window manager, or
+// under weston's X window manager, a minimized window is hidden and has no
+// way back but the window system's own.
+bool GtkPresenter::ShowsMinimizedWindows() const { return WindowManagerIconifies(); }
+
 std::uint32_t GtkPresenter::Now() const { return static_cast<std::uint32_t>(g_get_monotonic_time() / 1000); }
 
 void GtkPresenter::WindowCreated(WindowId id, WindowId)
@@ -279,13 +287,7 @@ void GtkPresenter::WindowCreated(WindowId id, WindowId)
     g_signal_connect(window->canvas, "button-press-event", G_CALLBACK(Signals::OnButton), data);
     g_signal_connect(window->canvas, "button-release-event", G_CALLBACK(Signals::OnButton), data);
     g_signal_connect(window->canvas, "motion-notify-event", G_CALLBACK(Signals::OnMotion), data);
-    g_signal_connect(window->window, "key-press-event", G_CALLBACK(Signals::OnKey), data);
-    g_signal_connect(window->window, "key-release-event", G_CALLBACK(Signals::OnKey), data);
-    g_signal_connect(window->window, "delete-event", G_CALLBACK(Signals::OnDelete), data);
-    g_signal_connect(window->window, "window-state-event", G_CALLBACK(Signals::OnWindowState), data);
-    g_signal_connect(window->window, "configure-event", G_CALLBACK(Signals::OnConfigure), data);
-    g_signal_connect(window->window, "focus-in-event", G_CALLBACK(Signals::OnFocusIn), data);
-    g_signal_connect(window->window, "map-event", G_CALLBACK(Signals::OnMap), data);
+    Signals::ConnectWindow(*data);
     g_signal_connect(window->overlay, "get-child-position", G_CALLBACK(Signals::OnChildPosition), data);
     m_windows.emplace(id, std::move(window));
 }
@@ -324,6 +326,40 @@ void GtkPresenter::WindowDestroyed(WindowId id)
         g_source_remove(window->reportSource);
     m_windows.erase(id);
     ReturnFreedMemorySoon();
+}
+
+void GtkPresenter::Signals::ConnectWindow(TopLevel& window)
+{
+    g_signal_connect(window.window, "key-press-event", G_CALLBACK(OnKey), &window);
+    g_signal_connect(window.window, "key-release-event", G_CALLBACK(OnKey), &window);
+    g_signal_connect(window.window, "delete-event", G_CALLBACK(OnDelete), &window);
+    g_signal_connect(window.window, "window-state-event", G_CALLBACK(OnWindowState), &window);
+    g_signal_connect(window.window, "configure-event", G_CALLBACK(OnConfigure), &window);
+    g_signal_connect(window.window, "focus-in-event", G_CALLBACK(OnFocusIn), &window);
+    g_signal_connect(window.window, "map-event", G_CALLBACK(OnMap), &window);
+}
+
+void GtkPresenter::WindowIsDesktopPart(WindowId id)
+{
+    TopLevel* window = Find(id);
+    if (!window || gtk_widget_get_realized(window->window))
+        return;
+    // Made anew as a popup, outside the window manager's care
+    // (override-redirect on X11): weston's X window manager places every
+    // other window itself, and does not show one that turns
+    // override-redirect only after it was created.
+    GtkWidget* popup = gtk_window_new(GTK_WINDOW_POPUP);
+    gtk_widget_set_app_paintable(popup, TRUE);
+    if (window->transparent)
+        gtk_widget_set_visual(popup, TransparentVisual(gtk_widget_get_screen(popup)));
+    g_object_ref(window->overlay);
+    gtk_container_remove(GTK_CONTAINER(window->window), window->overlay);
+    gtk_container_add(GTK_CONTAINER(popup), window->overlay);
+    g_object_unref(window->overlay);
+    g_signal_handlers_disconnect_by_data(window->window, window);
+    gtk_widget_destroy(window->window);
+    window->window = popup;
+    Signals::ConnectWindow(*window);
 }
 
 void GtkPresenter::WindowGeometry(WindowId id, const Rect& screenRect)

@@ -77,9 +77,11 @@ public:
     Rect ScreenRect() const override;
     Rect WorkArea() const override;
     std::vector<Monitor> Monitors() const override;
+    bool ShowsMinimizedWindows() const override;
     std::uint32_t Now() const override;
     void WindowCreated(WindowId id, WindowId owner) override;
     void WindowDestroyed(WindowId id) override;
+    void WindowIsDesktopPart(WindowId id) override;
     void WindowGeometry(WindowId id, const Rect& screenRect) override;
     void WindowShowState(WindowId id, ShowState state) override;
     void ZOrderChanged(std::span<const WindowId> bottomToTop) override;

@@ -45,7 +45,8 @@ void Deactivate(HWND old, HWND next)
 
 bool CanActivate(const Window& w)
 {
-    return detail::IsTopLevel(w) && w.IsVisibleFlag() && !w.IsMinimized() && !(w.style & WS_DISABLED) && !w.destroying;
+    return detail::IsTopLevel(w) && w.IsVisibleFlag() && !w.IsMinimized() && !(w.style & WS_DISABLED) &&
+           !(w.exStyle & WS_EX_NOACTIVATE) && !w.destroying;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // painting of framed windows.
 
 #include "platform/win/user/Metrics.h"
+#include "platform/win/user/MinimizedTitleBar.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/user/WindowSystemState.h"
 
@@ -283,6 +284,7 @@ void SetText(HWND hwnd, LPCWSTR text)
     w->text = text ? text : u"";
     if (detail::IsTopLevel(*w)) {
         System()->presenter.WindowTitle(WindowIdOf(hwnd), w->text);
+        detail::RepaintMinimizedTitleBar(hwnd);
     }
     if (detail::HasCaption(w->style)) {
         w->frameNeeded = true;
@@ -493,6 +495,7 @@ LRESULT OnSetIcon(HWND hWnd, Window& w, WPARAM which, HICON icon)
         return 0;
     }
     PresentIcon(hWnd);
+    detail::RepaintMinimizedTitleBar(hWnd);
     return reinterpret_cast<LRESULT>(previous);
 }
 

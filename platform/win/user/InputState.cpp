@@ -6,6 +6,7 @@
 // in DesktopActions.cpp).
 
 #include "platform/win/user/Metrics.h"
+#include "platform/win/user/MinimizedTitleBar.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/user/WindowSystemState.h"
 
@@ -549,14 +550,19 @@ void WindowSystemState::UserActivatedWindow(display::WindowId id)
 {
     HWND h = FromId(id);
     Window* w = Get(h);
-    if (w && detail::IsTopLevel(*w) && w->IsVisibleFlag() && !(w->style & WS_DISABLED)) {
+    if (w && detail::IsTopLevel(*w) && w->IsVisibleFlag() && !(w->style & WS_DISABLED) &&
+        !(w->exStyle & WS_EX_NOACTIVATE)) {
         detail::ActivateWindow(h, WA_ACTIVE);
     }
 }
 
 void WindowSystemState::ChooseSystemMenuItem(display::WindowId window, unsigned commandId)
 {
+    // A minimized title bar shows its window's menu.
     HWND h = FromId(window);
+    if (HWND target = detail::MinimizedTitleBarTarget(h)) {
+        h = target;
+    }
     if (h && detail::SystemMenuHas(h, commandId)) {
         PostMessageW(h, WM_SYSCOMMAND, commandId, 0);
     }

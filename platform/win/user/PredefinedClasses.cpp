@@ -1,6 +1,7 @@
 #include "platform/win/user/PredefinedClasses.h"
 
 #include "platform/win/user/ButtonControl.h"
+#include "platform/win/user/MinimizedTitleBar.h"
 #include "platform/win/user/StaticControl.h"
 #include "platform/win/user/WinUser.h"
 
@@ -27,6 +28,7 @@ void RegisterPredefinedClasses()
     Register(u"#32770", DefDlgProcW, CS_DBLCLKS, DLGWINDOWEXTRA);
     Register(u"Button", ButtonWindowProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, kButtonExtraBytes);
     Register(u"Static", StaticWindowProc, CS_DBLCLKS, kStaticExtraBytes);
+    detail::RegisterMinimizedTitleBarClass();
 }
 
 }  // namespace win

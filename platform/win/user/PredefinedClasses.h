@@ -1,5 +1,5 @@
 // The system's own window classes: the dialog class "#32770" (WC_DIALOG),
-// "Button" and "Static". Registered into each window system when it is
+// "Button", "Static" and the minimized title bar's. Registered into each window system when it is
 // installed.
 #pragma once
 

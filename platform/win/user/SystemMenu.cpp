@@ -88,7 +88,9 @@ bool Applies(const Window& w, UINT_PTR id)
     }
 }
 
-void OpenSystemMenu(HWND hwnd, POINT at)
+}  // namespace
+
+void OpenSystemMenu(HWND hwnd, POINT at, HWND over)
 {
     HMENU handle = GetSystemMenu(hwnd, FALSE);
     if (!handle) {
@@ -109,10 +111,8 @@ void OpenSystemMenu(HWND hwnd, POINT at)
         const bool enabled = !(item.flags & (MF_GRAYED | MF_DISABLED)) && Applies(*w, item.id);
         entries.push_back({static_cast<unsigned>(item.id), item.text, enabled});
     }
-    System()->presenter.ShowSystemMenu(WindowIdOf(hwnd), entries, display::Point{at.x, at.y});
+    System()->presenter.ShowSystemMenu(WindowIdOf(over), entries, display::Point{at.x, at.y});
 }
-
-}  // namespace
 
 LRESULT DefaultContextMenu(HWND hwnd, WPARAM wParam, LPARAM lParam)
 {
@@ -140,7 +140,7 @@ LRESULT DefaultContextMenu(HWND hwnd, WPARAM wParam, LPARAM lParam)
             return 0;
         }
     }
-    OpenSystemMenu(hwnd, at);
+    OpenSystemMenu(hwnd, at, hwnd);
     return 0;
 }
 

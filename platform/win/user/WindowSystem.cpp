@@ -1,5 +1,6 @@
 #include "platform/win/user/WindowSystem.h"
 
+#include "platform/win/user/MinimizedTitleBar.h"
 #include "platform/win/user/PredefinedClasses.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/user/WindowSystemState.h"
@@ -21,15 +22,14 @@ std::uintptr_t g_nextHandle = 0x10000;
 // it once, when it first attaches to a window.
 MessageFilter g_filter;
 
-std::u16string Lower(std::u16string_view s)
+char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+
+// Class names match in any case. Compared in place: looking a class up
+// needs no memory, so a creation the heap refuses fails only where it must.
+bool SameName(std::u16string_view a, std::u16string_view b)
 {
-    std::u16string out(s);
-    for (auto& c : out) {
-        if (c >= u'A' && c <= u'Z') {
-            c = static_cast<char16_t>(c - u'A' + u'a');
-        }
-    }
-    return out;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char16_t x, char16_t y) { return Lower(x) == Lower(y); });
 }
 
 }  // namespace
@@ -231,6 +231,7 @@ void PresentShowState(const Window& w)
     }
     g_system->presenter.WindowShowState(WindowIdOf(w.handle), state);
     PresentTaskbar(w);
+    UpdateMinimizedTitleBar(w.handle);
 }
 
 void PresentZOrder()
@@ -281,9 +282,9 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc)
         !wc->lpfnWndProc || wc->cbWndExtra < 0) {
         return 0;
     }
-    const std::u16string key = Lower(wc->lpszClassName);
+    const std::u16string_view key = wc->lpszClassName;
     for (const auto& c : sys->classes) {
-        if (Lower(c->name) == key) {
+        if (SameName(c->name, key)) {
             return 0;
         }
     }
@@ -302,13 +303,13 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc)
     for (const auto& c : sys->classes) {
         atom = std::max<ATOM>(atom, static_cast<ATOM>(c->atom + 1));
     }
-    if (key == u"#32770") {
+    if (SameName(key, u"#32770")) {
         atom = 0x8002;
-    } else if (key == u"button") {
+    } else if (SameName(key, u"button")) {
         atom = WC_BUTTON_ATOM;
-    } else if (key == u"edit") {
+    } else if (SameName(key, u"edit")) {
         atom = WC_EDIT_ATOM;
-    } else if (key == u"static") {
+    } else if (SameName(key, u"static")) {
         atom = WC_STATIC_ATOM;
     }
     cls->atom = atom;
@@ -333,9 +334,9 @@ std::shared_ptr<const WindowClass> FindClass(LPCWSTR name)
         }
         return nullptr;
     }
-    const std::u16string key = Lower(name);
+    const std::u16string_view key = name;
     for (const auto& c : sys->classes) {
-        if (Lower(c->name) == key) {
+        if (SameName(c->name, key)) {
             return c;
         }
     }

@@ -70,6 +70,15 @@ struct ClickMemory {
     POINT pt{};
 };
 
+// A minimized title bar and the window it stands for (MinimizedTitleBar.h);
+// `bar` is nullptr while it is being made.
+struct MinimizedBar {
+    HWND window = nullptr;
+    HWND bar = nullptr;
+    std::size_t monitor = 0;
+    int slot = 0;  // its place in the row on that monitor, from the left
+};
+
 class WindowSystemState;
 WindowSystemState* System();  // nullptr when none is installed
 
@@ -110,6 +119,8 @@ public:
     ClickMemory lastClick;
 
     int callDepth = 0;
+
+    std::vector<MinimizedBar> minimizedBars;
 
     // The foreign input whose filter walk is running: that message reaching
     // its window's procedure means the walk delivered it to the view.
@@ -197,6 +208,10 @@ void EndTracking(bool cancel);
 HMENU MakeSystemMenu();
 void DestroyMenuRecord(HMENU menu);
 bool SystemMenuHas(HWND hwnd, UINT id);  // an enabled item of the window's system menu
+// Shows the system menu of `hwnd` at `at` (screen coordinates) over the
+// top-level window `over`, which need not be `hwnd`'s: a window that is not
+// on the screen is reached through one that is.
+void OpenSystemMenu(HWND hwnd, POINT at, HWND over);
 // The default WM_CONTEXTMENU: the system menu where the press or key asks for it.
 LRESULT DefaultContextMenu(HWND hwnd, WPARAM wParam, LPARAM lParam);
 LRESULT HitTest(const Window& w, POINT screen);  // the default WM_NCHITTEST answer
