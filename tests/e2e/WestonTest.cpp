@@ -138,10 +138,18 @@ protected:
         return now;
     }
 
-    // A user's click: the pointer comes to the spot first. Xwayland loses a
-    // press that arrives with the pointer's entry into a window just mapped.
+    // A user's click: the pointer comes into the window and moves on to the
+    // spot before it presses, as a hand on a mouse does. Weston tells
+    // Xwayland of a pointer that jumps into a window by the entry at its
+    // place followed by the jump as a relative motion alone, and Xwayland
+    // moves its pointer by that jump a second time; the X server then gives
+    // a press that follows at once to whatever lies there (weston's frame
+    // around the window), until a motion inside the window puts its pointer
+    // back where the compositor's is.
     void Click(int x, int y) const
     {
+        m_desktop.Run({"xdotool", "mousemove", std::to_string(x - 3), std::to_string(y)});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         m_desktop.Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         m_desktop.Click(x, y);
@@ -267,12 +275,6 @@ TEST_P(OnWeston, HandOffToTheServerListGameCaptionDragAndCloseAndTheWayBack)
     const std::string again = m_desktop.Screenshot("04-main-again");
     EXPECT_EQ(m_desktop.PixelAt(again, back->x + kPageX, back->y + kPageY).value_or("none"), kPageColor)
         << "the main window came back without its page";
-    if (X11()) {
-        // Through Xwayland the main window shown again takes presses on its
-        // skin only after one on its page (see the README's Desktops); the
-        // exit through its close button is checked natively and on X11.
-        return;
-    }
     Click(back->x + kSkinCloseX, back->y + kSkinCloseY);
     const auto status = m_desktop.LauncherExitStatus();
     ASSERT_TRUE(status.has_value()) << "the main window's close button missed";
