@@ -15,6 +15,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace display {
@@ -145,6 +146,31 @@ MouseButton ButtonOf(guint button)
 }
 
 Rect RectOf(const GdkRectangle& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+
+// The window system's sizing edges, 1 to 8: left, right, top, top-left,
+// top-right, bottom, bottom-left, bottom-right.
+constexpr GdkWindowEdge kSizingEdges[] = {GDK_WINDOW_EDGE_WEST,       GDK_WINDOW_EDGE_EAST,       GDK_WINDOW_EDGE_NORTH,
+                                          GDK_WINDOW_EDGE_NORTH_WEST, GDK_WINDOW_EDGE_NORTH_EAST, GDK_WINDOW_EDGE_SOUTH,
+                                          GDK_WINDOW_EDGE_SOUTH_WEST, GDK_WINDOW_EDGE_SOUTH_EAST};
+
+std::optional<GdkWindowEdge> GdkEdgeOf(int edge)
+{
+    if (edge < 1 || edge > static_cast<int>(std::size(kSizingEdges)))
+        return std::nullopt;
+    return kSizingEdges[edge - 1];
+}
+
+bool SizesFromLeft(int edge)
+{
+    const auto e = GdkEdgeOf(edge);
+    return e == GDK_WINDOW_EDGE_WEST || e == GDK_WINDOW_EDGE_NORTH_WEST || e == GDK_WINDOW_EDGE_SOUTH_WEST;
+}
+
+bool SizesFromTop(int edge)
+{
+    const auto e = GdkEdgeOf(edge);
+    return e == GDK_WINDOW_EDGE_NORTH || e == GDK_WINDOW_EDGE_NORTH_WEST || e == GDK_WINDOW_EDGE_NORTH_EAST;
+}
 
 GdkMonitor* PrimaryMonitor()
 {
@@ -316,8 +342,10 @@ void GtkPresenter::WindowDestroyed(WindowId id)
         m_active = 0;
     if (m_pendingFocus == id)
         m_pendingFocus = 0;
-    if (m_presenterMove == id)
+    if (m_presenterMove == id) {
         m_presenterMove = 0;
+        m_presenterEdge = 0;
+    }
     if (window->geometrySource)
         g_source_remove(window->geometrySource);
     if (window->hideSource)
@@ -708,15 +736,24 @@ WaitResult GtkPresenter::WaitForEvents(std::optional<std::uint32_t> timeoutMs)
 MoveHandling GtkPresenter::BeginInteractiveMove(WindowId id, int edge, Point cursor)
 {
     TopLevel* window = Find(id);
-    // Without a window manager, and for frame edges (the window system draws
-    // the frame itself), the window system follows the mouse on its own.
-    if (!window || edge != 0 || !WindowManagerRunning() || !gtk_widget_get_mapped(window->window))
+    // Without a window manager the window system follows the mouse on its
+    // own, and so it does for the frame's edges (it draws the frame itself)
+    // where it can place windows. A compositor that keeps positions to
+    // itself moves no window for its client, which could then not grow by
+    // its left or top edge: there the compositor sizes by every edge.
+    const std::optional<GdkWindowEdge> sizing = GdkEdgeOf(edge);
+    if (!window || !WindowManagerRunning() || !gtk_widget_get_mapped(window->window) ||
+        (edge != 0 && (!sizing || ScreenPositionsKnown())))
         return MoveHandling::ByWindowSystem;
     m_presenterMove = id;
+    m_presenterEdge = edge;
     // The desktop's own pointer position starts its move; the window
     // system's cursor is the same point in its own coordinates.
     const Point start = m_pointerSeen ? m_rootPointer : cursor;
-    gtk_window_begin_move_drag(GTK_WINDOW(window->window), 1, start.x, start.y, GDK_CURRENT_TIME);
+    if (sizing)
+        gtk_window_begin_resize_drag(GTK_WINDOW(window->window), *sizing, 1, start.x, start.y, GDK_CURRENT_TIME);
+    else
+        gtk_window_begin_move_drag(GTK_WINDOW(window->window), 1, start.x, start.y, GDK_CURRENT_TIME);
     return MoveHandling::ByPresenter;
 }
 
@@ -775,6 +812,7 @@ void GtkPresenter::EndPresenterMove()
 {
     const WindowId id = m_presenterMove;
     m_presenterMove = 0;
+    m_presenterEdge = 0;
     if (m_sink && id)
         m_sink->InteractiveMoveEnded(id);
 }
@@ -1023,7 +1061,17 @@ gboolean GtkPresenter::Signals::OnConfigure(GtkWidget*, GdkEventConfigure* event
     // tell where its windows are leaves the position to the window system.
     if (ScreenPositionsKnown() && (event->send_event || !WindowManagerRunning()))
         window->screenOrigin = Point{event->x, event->y};
-    const Point origin = window->screenOrigin.value_or(Point{window->rect.left, window->rect.top});
+    Point origin = window->screenOrigin.value_or(Point{window->rect.left, window->rect.top});
+    // A compositor that keeps positions to itself sizes a window by its left
+    // or top edge with the opposite edge kept where it is on the screen: the
+    // window system's rectangle keeps that edge too.
+    const GtkPresenter& self = *window->presenter;
+    if (!ScreenPositionsKnown() && self.m_presenterMove == window->id) {
+        if (SizesFromLeft(self.m_presenterEdge))
+            origin.x = window->rect.right - event->width;
+        if (SizesFromTop(self.m_presenterEdge))
+            origin.y = window->rect.bottom - event->height;
+    }
     const Rect reported{origin.x, origin.y, origin.x + event->width, origin.y + event->height};
     // GTK passes on configures that change nothing as well.
     const bool news = window->screenRect != reported;

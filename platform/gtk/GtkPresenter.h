@@ -132,8 +132,10 @@ private:
     // The activation asked of the display and not yet seen arriving: focus
     // reports of other windows until then are echoes of earlier requests.
     WindowId m_pendingFocus = 0;
-    // The window a window manager is moving for us, 0 for none.
+    // The window a window manager is moving or sizing for us, 0 for none,
+    // and the edge it is sized by (0 for a move).
     WindowId m_presenterMove = 0;
+    int m_presenterEdge = 0;
     Point m_rootPointer{};
     bool m_pointerSeen = false;
     // The system menu shown last and its window; the input event that

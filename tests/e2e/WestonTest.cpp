@@ -155,6 +155,28 @@ protected:
         m_desktop.Click(x, y);
     }
 
+    // Through the start page's button to the server list, once it shows
+    // its page.
+    WindowGeometry ServerList()
+    {
+        const WindowGeometry main = SkinnedWindowWithPage(1);
+        EXPECT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY, [&] {
+            return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
+        })) << "the start button missed";
+        return SkinnedWindowWithPage(2);
+    }
+
+    // The game window of the list's first server, once it stays in one place.
+    std::optional<WindowGeometry> Game(const WindowGeometry& list)
+    {
+        if (!m_desktop.ClickUntil(list.x + kFirstServerX, list.y + kFirstServerY,
+                                  [&] { return m_desktop.CountRequests(e2e::kGameTarget) >= 1; }) ||
+            !Eventually([&] { return Find(false).has_value(); }))
+            return std::nullopt;
+        PauseForPaint();
+        return Settled(false);
+    }
+
     // Waits for a window of the kind to be on the output at (x, y).
     bool ShownAt(bool skinned, int x, int y, std::optional<WindowGeometry>& w) const
     {
@@ -224,23 +246,14 @@ TEST_P(OnWeston, ShapeShowsSkinDragMovesAndTheSkinButtonsHitWhereTheWindowIs)
 
 TEST_P(OnWeston, HandOffToTheServerListGameCaptionDragAndCloseAndTheWayBack)
 {
-    const WindowGeometry main = SkinnedWindowWithPage(1);
-    ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY,
-                                     [&] { return m_desktop.CountRequests("/server/client/services.shtml") >= 1; }));
-    const WindowGeometry list = SkinnedWindowWithPage(2);
+    const WindowGeometry list = ServerList();
     ASSERT_FALSE(HasFailure());
     PauseForPaint();
     EXPECT_EQ(Windows().size(), 1u) << "the main window did not make way for the server list";
     m_desktop.Screenshot("01-server-list");
 
-    ASSERT_TRUE(m_desktop.ClickUntil(list.x + kFirstServerX, list.y + kFirstServerY,
-                                     [&] { return m_desktop.CountRequests(e2e::kGameTarget) >= 1; }));
-    std::optional<WindowGeometry> game;
-    ASSERT_TRUE(Eventually([&] { return (game = Find(false)).has_value(); })) << "no game window";
-    PauseForPaint();
-    game = Settled(false);
-    ASSERT_TRUE(game.has_value());
+    const std::optional<WindowGeometry> game = Game(list);
+    ASSERT_TRUE(game.has_value()) << "no game window";
     const std::string inGame = m_desktop.Screenshot("02-game");
     const auto frame = m_desktop.PixelAt(inGame, game->x + 1, game->y + game->height / 2);
     ASSERT_TRUE(frame.has_value());
@@ -279,6 +292,66 @@ TEST_P(OnWeston, HandOffToTheServerListGameCaptionDragAndCloseAndTheWayBack)
     const auto status = m_desktop.LauncherExitStatus();
     ASSERT_TRUE(status.has_value()) << "the main window's close button missed";
     EXPECT_EQ(*status, 0);
+}
+
+// The compositor sizes the game window by any edge of its frame: by the
+// left edge and the top-left corner the window grows to the left and up on
+// the screen, the page is laid out at the new size (the game's page is the
+// window's width plus a margin past its right edge, and its height) and the
+// caption's buttons hit where they now are.
+TEST_P(OnWeston, TheGameWindowSizedByItsLeftEdgeAndTopLeftCornerGrowsThatWay)
+{
+    if (X11())
+        GTEST_SKIP() << "through Xwayland the window system sizes by the edges itself, as on X11, and weston "
+                        "does not follow an X11 window's sizing by its left or top edge (see the README's Desktops)";
+    const WindowGeometry list = ServerList();
+    ASSERT_FALSE(HasFailure());
+    const std::optional<WindowGeometry> game = Game(list);
+    ASSERT_TRUE(game.has_value()) << "no game window";
+    const std::string before = m_desktop.Screenshot("01-game");
+    // Inside the page's panel, which sits at a fixed place from the page's
+    // top-left corner.
+    constexpr int kPanelX = 30;
+    constexpr int kPanelY = 120;
+    const auto panel = m_desktop.PixelAt(before, game->x + kPanelX, game->y + kPanelY);
+
+    struct Grip {
+        const char* name;
+        int x;  // the press, from the window's top-left corner (y < 0: its middle)
+        int y;
+        int dx;  // how far it is dragged
+        int dy;
+    };
+    const Grip grips[] = {{"left-edge", 1, -1, -50, 0}, {"top-left-corner", 1, 1, -20, -60}};
+    WindowGeometry w = *game;
+    for (const Grip& grip : grips) {
+        SCOPED_TRACE(grip.name);
+        const int fromX = w.x + grip.x;
+        const int fromY = grip.y < 0 ? w.y + w.height / 2 : w.y + grip.y;
+        const WindowGeometry from = w;
+        m_desktop.Drag(fromX, fromY, fromX + grip.dx, fromY + grip.dy);
+        std::optional<WindowGeometry> sized;
+        ASSERT_TRUE(Eventually([&] {
+            sized = Find(false);
+            return sized && sized->x == from.x + grip.dx && sized->y == from.y + grip.dy &&
+                   sized->x + sized->width == from.x + from.width && sized->y + sized->height == from.y + from.height;
+        })) << "the window did not grow by the grip: at "
+            << (sized ? sized->x : -1) << "," << (sized ? sized->y : -1) << " " << (sized ? sized->width : -1) << "x"
+            << (sized ? sized->height : -1);
+        w = *sized;
+        const std::string size =
+            "event=size&width=" + std::to_string(w.width + 20) + "&height=" + std::to_string(w.height);
+        EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/game/report?" + size) >= 1; }))
+            << "the page was not laid out at " << size;
+        PauseForPaint();
+        const std::string shot = m_desktop.Screenshot(std::string("02-") + grip.name);
+        if (grip.dy == 0) {
+            EXPECT_EQ(m_desktop.PixelAt(shot, w.x + kPanelX, w.y + kPanelY), panel)
+                << "the page's panel did not follow the window's left edge";
+        }
+    }
+    Click(w.x + w.width - kCaptionCloseFromRight, w.y + kCaptionY);
+    EXPECT_TRUE(Eventually([&] { return !Find(false).has_value(); })) << "the caption's close button missed";
 }
 
 INSTANTIATE_TEST_SUITE_P(, OnWeston, ::testing::Values(false, true),
