@@ -306,8 +306,16 @@ TEST_P(OnWeston, TheGameWindowSizedByItsLeftEdgeAndTopLeftCornerGrowsThatWay)
                         "does not follow an X11 window's sizing by its left or top edge (see the README's Desktops)";
     const WindowGeometry list = ServerList();
     ASSERT_FALSE(HasFailure());
-    const std::optional<WindowGeometry> game = Game(list);
-    ASSERT_TRUE(game.has_value()) << "no game window";
+    const std::optional<WindowGeometry> placed = Game(list);
+    ASSERT_TRUE(placed.has_value()) << "no game window";
+    // Weston places a window anywhere it fits; by its caption it goes where
+    // it has room to grow to the left and up.
+    constexpr int kRoom = 150;
+    m_desktop.Drag(placed->x + 300, placed->y + kCaptionY, kRoom + 300, kRoom + kCaptionY);
+    std::optional<WindowGeometry> game;
+    ASSERT_TRUE(ShownAt(false, kRoom, kRoom, game))
+        << "the game window did not follow its caption: at " << (game ? game->x : -1) << "," << (game ? game->y : -1);
+    PauseForPaint();
     const std::string before = m_desktop.Screenshot("01-game");
     // Inside the page's panel, which sits at a fixed place from the page's
     // top-left corner.
