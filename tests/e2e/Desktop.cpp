@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,6 +40,20 @@ std::optional<std::string> Desktop::MissingWindowManager()
     return std::nullopt;
 }
 
+std::optional<std::string> Desktop::MissingDummyXorg()
+{
+    for (const char* tool : {"Xorg", "xrandr"}) {
+        if (!OnPath(tool))
+            return std::string(tool) + " is not installed";
+    }
+    if (access("/usr/lib/xorg/modules/drivers/dummy_drv.so", R_OK) != 0)
+        return std::string("the dummy video driver of Xorg is not installed");
+    // Xorg takes a configuration file from anywhere only when root runs it.
+    if (geteuid() != 0)
+        return std::string("Xorg with a configuration of its own needs root");
+    return std::nullopt;
+}
+
 Desktop::Desktop(std::string workDir) : m_workDir(std::move(workDir))
 {
     // A run starts from nothing: the request log counts this run's requests
@@ -54,12 +69,12 @@ Desktop::~Desktop()
     Stop(m_server);
     Stop(m_panel);
     Stop(m_windowManager);
-    Stop(m_xvfb);
+    Stop(m_xServer);
 }
 
 bool Desktop::Start()
 {
-    if (auto error = childproc::StartXvfb(m_workDir, m_xvfb, m_display)) {
+    if (auto error = childproc::StartXvfb(m_workDir, m_xServer, m_display)) {
         m_error = *error;
         return false;
     }
@@ -68,6 +83,15 @@ bool Desktop::Start()
         return false;
     }
     return true;
+}
+
+bool Desktop::StartOnDummyXorg()
+{
+    if (auto error = childproc::StartDummyXorg(m_workDir, m_xServer, m_display)) {
+        m_error = *error;
+        return false;
+    }
+    return StartSite();
 }
 
 void Desktop::StopLauncher()

@@ -42,6 +42,8 @@ public:
     static std::optional<std::string> MissingTool();
     // The same for StartWindowManager.
     static std::optional<std::string> MissingWindowManager();
+    // The same for StartOnDummyXorg.
+    static std::optional<std::string> MissingDummyXorg();
 
     explicit Desktop(std::string workDir);
     ~Desktop();
@@ -50,6 +52,9 @@ public:
 
     // Xvfb and the demo server; false with a message in Error() on failure.
     [[nodiscard]] bool Start();
+    // The same on Xorg with its dummy video driver instead of Xvfb: a
+    // screen of RandR outputs that xrandr lays out as monitors.
+    [[nodiscard]] bool StartOnDummyXorg();
     // A panel along the bottom of the screen, `height` high, that the
     // window manager keeps out of the work area (a window with a strut);
     // needs xmessage and xprop, and the window manager running.
@@ -162,7 +167,7 @@ private:
     std::string m_workDir;
     std::string m_display;
     int m_port = 0;
-    pid_t m_xvfb = -1;
+    pid_t m_xServer = -1;
     pid_t m_server = -1;
     pid_t m_windowManager = -1;
     pid_t m_panel = -1;

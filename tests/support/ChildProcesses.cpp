@@ -105,18 +105,23 @@ void Stop(pid_t& pid)
     pid = -1;
 }
 
-std::optional<std::string> StartXvfb(const std::string& workDir, pid_t& xvfb, std::string& display)
+namespace {
+
+// Starts an X server that takes `-displayfd 3` and writes the number of the
+// display it picked there once it serves.
+std::optional<std::string> StartXServer(std::vector<std::string> argv, const std::string& log, pid_t& server,
+                                        std::string& display)
 {
-    // Xvfb writes the display's number to descriptor 3 once it serves.
     int fds[2];
     if (pipe(fds) != 0)
         return "no pipe";
-    xvfb = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
-                 workDir + "/xvfb.log", fds[1]);
+    argv.insert(argv.begin() + 1, {"-displayfd", "3"});
+    const std::string name = argv[0];
+    server = Spawn(std::move(argv), {}, log, fds[1]);
     close(fds[1]);
     std::string number;
     pollfd waitFor{fds[0], POLLIN, 0};
-    while (xvfb > 0 && number.find('\n') == std::string::npos && poll(&waitFor, 1, 10000) > 0) {
+    while (server > 0 && number.find('\n') == std::string::npos && poll(&waitFor, 1, 10000) > 0) {
         char buffer[16];
         const ssize_t n = read(fds[0], buffer, sizeof buffer);
         if (n <= 0)
@@ -126,10 +131,42 @@ std::optional<std::string> StartXvfb(const std::string& workDir, pid_t& xvfb, st
     close(fds[0]);
     const std::size_t newline = number.find('\n');
     if (newline == std::string::npos)
-        return "Xvfb did not start: " + ReadFile(workDir + "/xvfb.log");
+        return name + " did not start: " + ReadFile(log);
     display.assign(1, ':');
     display.append(number, 0, newline);
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> StartXvfb(const std::string& workDir, pid_t& xvfb, std::string& display)
+{
+    return StartXServer({"Xvfb", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, workDir + "/xvfb.log", xvfb,
+                        display);
+}
+
+std::optional<std::string> StartDummyXorg(const std::string& workDir, pid_t& xorg, std::string& display)
+{
+    // No input devices of the machine's own (xdotool's come through XTEST),
+    // no VT of its own, and room in video memory for a few large monitors.
+    const std::string config = workDir + "/xorg.conf";
+    std::ofstream(config) << "Section \"ServerFlags\"\n"
+                             "  Option \"AutoAddDevices\" \"false\"\n"
+                             "  Option \"AutoEnableDevices\" \"false\"\n"
+                             "EndSection\n"
+                             "Section \"Device\"\n"
+                             "  Identifier \"dummy\"\n"
+                             "  Driver \"dummy\"\n"
+                             "  VideoRam 131072\n"
+                             "EndSection\n"
+                             "Section \"Screen\"\n"
+                             "  Identifier \"screen\"\n"
+                             "  Device \"dummy\"\n"
+                             "  DefaultDepth 24\n"
+                             "EndSection\n";
+    return StartXServer({"Xorg", "-config", config, "-logfile", workDir + "/xorg.log", "-noreset", "-nolisten", "tcp",
+                         "-novtswitch", "-sharevts"},
+                        workDir + "/xorg.out", xorg, display);
 }
 
 std::optional<std::string> StartDemoServer(const std::string& serverPath, const std::string& workDir, pid_t& server,

@@ -32,6 +32,10 @@ void Stop(pid_t& pid);
 // holds its pid whenever one was started (to be stopped even on failure),
 // `display` the name (":N") once it serves; an error message otherwise.
 [[nodiscard]] std::optional<std::string> StartXvfb(const std::string& workDir, pid_t& xvfb, std::string& display);
+// The same with Xorg and its dummy video driver, whose monitors are RandR
+// outputs (DUMMY0, DUMMY1, ...) that xrandr lays out and changes; DUMMY0
+// alone is on at first. Its logs are workDir/xorg.log and xorg.out.
+[[nodiscard]] std::optional<std::string> StartDummyXorg(const std::string& workDir, pid_t& xorg, std::string& display);
 
 // The demo server at `serverPath` on the loopback port `port`, or on a free
 // one when `port` is 0, its request log in workDir/requests.log (added to
