@@ -28,6 +28,15 @@ void HeadlessPresenter::SetScreen(int width, int height, const Rect& workArea)
 {
     m_screen = {0, 0, width, height};
     m_workArea = workArea;
+    if (m_sink)
+        m_sink->DisplayChanged();
+}
+
+void HeadlessPresenter::SetOtherMonitors(std::vector<Monitor> monitors)
+{
+    m_otherMonitors = std::move(monitors);
+    if (m_sink)
+        m_sink->DisplayChanged();
 }
 
 std::vector<Monitor> HeadlessPresenter::Monitors() const

@@ -58,10 +58,12 @@ public:
     HeadlessPresenter();
 
     // Screen size and work area; default 1280 x 1024 with a 40-pixel
-    // taskbar at the bottom, so the work area is (0, 0)-(1280, 984).
+    // taskbar at the bottom, so the work area is (0, 0)-(1280, 984). This
+    // and SetOtherMonitors tell the sink, when there is one, that the
+    // monitors changed.
     void SetScreen(int width, int height, const Rect& workArea);
     // More monitors beside the screen's (which stays the primary one).
-    void SetOtherMonitors(std::vector<Monitor> monitors) { m_otherMonitors = std::move(monitors); }
+    void SetOtherMonitors(std::vector<Monitor> monitors);
     void AdvanceTime(std::uint32_t ms) { m_now += ms; }
     // Whether the virtual desktop lists minimized windows; by default it
     // does, as a desktop with a taskbar.

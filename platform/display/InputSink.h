@@ -74,6 +74,9 @@ public:
     virtual void ChooseSystemMenuItem(WindowId window, unsigned commandId) = 0;
     // An interactive move or size the presenter ran (MoveHandling::ByPresenter) is over.
     virtual void InteractiveMoveEnded(WindowId id) = 0;
+    // The desktop's monitors changed (one added, removed, moved or sized):
+    // every top-level window is sent WM_DISPLAYCHANGE.
+    virtual void DisplayChanged() = 0;
 };
 
 }  // namespace display

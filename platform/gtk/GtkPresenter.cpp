@@ -100,6 +100,7 @@ struct GtkPresenter::Signals {
     static gboolean OnForeignButton(GtkWidget* widget, GdkEventButton* event, gpointer data);
     static void OnMenuItem(GtkMenuItem* item, gpointer data);
     static gboolean OnClipDraw(GtkWidget* widget, cairo_t* cr, gpointer data);
+    static void OnMonitorsChanged(GdkScreen* screen, gpointer data);
     // The handlers of the GtkWindow itself.
     static void ConnectWindow(TopLevel& window);
 
@@ -211,11 +212,22 @@ std::unique_ptr<GtkPresenter> GtkPresenter::Create()
     g_object_set(gtk_settings_get_default(), "gtk-xft-dpi", 96 * 1024, nullptr);
     // GTK multiplies that setting by GDK_DPI_SCALE on its way to the screen.
     gdk_screen_set_resolution(gdk_screen_get_default(), 96.0);
-    return std::unique_ptr<GtkPresenter>(new GtkPresenter());
+    std::unique_ptr<GtkPresenter> presenter(new GtkPresenter());
+    g_signal_connect(gdk_screen_get_default(), "monitors-changed", G_CALLBACK(Signals::OnMonitorsChanged),
+                     presenter.get());
+    return presenter;
+}
+
+void GtkPresenter::Signals::OnMonitorsChanged(GdkScreen*, gpointer data)
+{
+    auto* self = static_cast<GtkPresenter*>(data);
+    if (self->m_sink)
+        self->m_sink->DisplayChanged();
 }
 
 GtkPresenter::~GtkPresenter()
 {
+    g_signal_handlers_disconnect_by_data(gdk_screen_get_default(), this);
     if (m_menu)
         gtk_widget_destroy(m_menu);
     if (m_lastInput)

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 using namespace wintest;
 
 namespace {
@@ -152,3 +156,30 @@ TEST_F(DesktopActions, StateChangesOfTheDesktopAreSystemCommands)
 }
 
 }  // namespace
+
+// The desktop's monitors change while the windows exist: each top-level
+// window, hidden or owned, learns it once per change with the primary
+// monitor's new size; a child window does not.
+TEST_F(DesktopActions, AChangeOfTheMonitorsSendsEveryTopLevelWindowTheDisplayChange)
+{
+    HWND shown = MakeTopLevel(WS_POPUP | WS_VISIBLE, {100, 100, 900, 610});
+    HWND hidden = MakeTopLevel(WS_POPUP, {0, 0, 300, 200});
+    HWND owned = MakeTopLevel(kCaptioned, {200, 200, 600, 500}, shown);
+    HWND child = MakeChild(shown, 1, {0, 0, 50, 50});
+    world.Pump();
+    ClearLog();
+    world.Presenter().SetScreen(1600, 900, {0, 0, 1600, 860});
+    world.Presenter().SetOtherMonitors({{{1600, 0, 2880, 1024}, {1600, 0, 2880, 1024}}});
+    std::vector<std::pair<HWND, LPARAM>> seen;
+    for (const Seen& s : Log()) {
+        if (s.message == WM_DISPLAYCHANGE) {
+            EXPECT_EQ(s.wParam, 32u);
+            seen.emplace_back(s.hwnd, s.lParam);
+        }
+    }
+    const LPARAM size = MAKELPARAM(1600, 900);
+    for (HWND h : {shown, hidden, owned})
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), std::pair(h, size)), 2) << "one per change";
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == child; }), 0);
+    EXPECT_EQ(seen.size(), 6u);
+}

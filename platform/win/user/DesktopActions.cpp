@@ -166,3 +166,17 @@ void WindowSystemState::UserRestoredWindow(display::WindowId id)
         SendMessageW(h, WM_SYSCOMMAND, SC_RESTORE, 0);
     }
 }
+
+// With the bits per pixel of the window surfaces and the primary monitor's
+// size, to each top-level window, hidden ones included; a window that one of
+// them destroys on the way is skipped.
+void WindowSystemState::DisplayChanged()
+{
+    const LPARAM size = MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    const std::vector<HWND> windows = zOrder;
+    for (HWND h : windows) {
+        if (Get(h)) {
+            SendMessageW(h, WM_DISPLAYCHANGE, 32, size);
+        }
+    }
+}

@@ -149,6 +149,7 @@ public:
     void UserActivatedWindow(display::WindowId id) override;
     void ChooseSystemMenuItem(display::WindowId window, unsigned commandId) override;
     void InteractiveMoveEnded(display::WindowId id) override;
+    void DisplayChanged() override;
 };
 
 // Shared helpers of the window system's files.
