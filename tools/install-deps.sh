@@ -19,6 +19,7 @@ packages=(
   desktop-file-utils appstream  # validating the desktop entry and the AppStream metadata
   clang-format               # tools/check-format.sh
   weston xwayland            # the end-to-end tests under a Wayland compositor (x11-utils: xwininfo)
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils  # the end-to-end case on two monitors (xrandr lays them out)
 )
 
 "$(dirname "$0")/apt-install-missing.sh" "${packages[@]}"
