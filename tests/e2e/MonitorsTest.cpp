@@ -6,14 +6,18 @@
 // the windows that follow it there: the server list is centred on that
 // monitor's work area, the game window over the server list and kept
 // inside the same work area, and a maximize fills that monitor alone, also
-// after xrandr has changed the monitor while the launcher runs.
+// after xrandr has changed the monitor while the launcher runs; on a scaled
+// desktop too, in pixels of the device.
 #include "tests/e2e/DemoPages.h"
 #include "tests/e2e/Desktop.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -68,7 +72,17 @@ std::string Describe(const std::optional<WindowGeometry>& w)
 // A page paints a moment after its window is mapped.
 void PauseForPaint() { std::this_thread::sleep_for(std::chrono::seconds(2)); }
 
-class TwoMonitors : public ::testing::Test {
+// The desktop as it is, and scaled to twice its pixels with its text
+// scaled apart: the launcher is DPI-aware, so monitors, work areas and
+// windows are in pixels of the device either way.
+struct Scale {
+    const char* name;
+    std::vector<std::string> environment;
+};
+
+void PrintTo(const Scale& scale, std::ostream* out) { *out << scale.name; }
+
+class TwoMonitors : public ::testing::TestWithParam<Scale> {
 protected:
     void SetUp() override
     {
@@ -86,7 +100,7 @@ protected:
             return m_desktop.Run({"xrandr", "--listmonitors"}).value_or("").find("Monitors: 2") != std::string::npos;
         }));
         ASSERT_TRUE(m_desktop.StartWindowManager()) << m_desktop.Error();
-        ASSERT_TRUE(m_desktop.StartLauncher()) << m_desktop.Error();
+        ASSERT_TRUE(m_desktop.StartLauncher(GetParam().environment)) << m_desktop.Error();
     }
 
     void TearDown() override { e2e::FinishTest(m_desktop); }
@@ -142,7 +156,7 @@ protected:
     Desktop m_desktop{"e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
 };
 
-TEST_F(TwoMonitors, WindowsFollowTheMainWindowToTheRightMonitorAndStayInsideItsWorkArea)
+TEST_P(TwoMonitors, WindowsFollowTheMainWindowToTheRightMonitorAndStayInsideItsWorkArea)
 {
     // The main window starts centred on the primary monitor; the window
     // manager moves it to the right one.
@@ -240,5 +254,10 @@ TEST_F(TwoMonitors, WindowsFollowTheMainWindowToTheRightMonitorAndStayInsideItsW
     ASSERT_TRUE(status.has_value()) << "the main window's close missed";
     EXPECT_EQ(*status, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, TwoMonitors,
+                         ::testing::Values(Scale{"Unscaled", {}},
+                                           Scale{"Scaled", {"GDK_SCALE=2", "GDK_DPI_SCALE=1.5"}}),
+                         [](const ::testing::TestParamInfo<Scale>& info) { return std::string(info.param.name); });
 
 }  // namespace
