@@ -15,19 +15,8 @@
 
 namespace {
 
-using e2e::Desktop;
-using e2e::Eventually;
-using e2e::FindWindow;
-using e2e::kCaptionCloseFromRight;
-using e2e::kCaptionY;
-using e2e::kFirstServerX;
-using e2e::kFirstServerY;
-using e2e::kGameTarget;
-using e2e::kSkinCloseX;
-using e2e::kSkinCloseY;
-using e2e::kStartButtonX;
-using e2e::kStartButtonY;
-using e2e::WindowGeometry;
+// The desktop, its waits and the demo pages' coordinates.
+using namespace e2e;
 
 // More places in the demo pages, in window coordinates of the main window.
 constexpr int kFramedPageLinkX = 575;

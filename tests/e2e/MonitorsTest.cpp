@@ -21,21 +21,8 @@
 
 namespace {
 
-using e2e::Desktop;
-using e2e::Eventually;
-using e2e::FindWindow;
-using e2e::kCaptionCloseFromRight;
-using e2e::kCaptionY;
-using e2e::kFirstServerX;
-using e2e::kFirstServerY;
-using e2e::kPageColor;
-using e2e::kPageX;
-using e2e::kPageY;
-using e2e::kSkinCloseX;
-using e2e::kSkinCloseY;
-using e2e::kStartButtonX;
-using e2e::kStartButtonY;
-using e2e::WindowGeometry;
+// The desktop, its waits and the demo pages' coordinates.
+using namespace e2e;
 
 constexpr int kMonitorWidth = 1280;
 constexpr int kMonitorHeight = 1024;
