@@ -306,6 +306,15 @@ std::vector<WindowGeometry> Desktop::VisibleWindows(const std::string& title) co
     return windows;
 }
 
+std::optional<WindowGeometry> Desktop::VisibleLauncherWindow(const std::string& id) const
+{
+    for (const auto& w : VisibleWindows("Quorvane")) {
+        if (w.id == id)
+            return w;
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> Desktop::VisibleWindowsOfClass(const std::string& name) const
 {
     auto lines = [](const std::optional<std::string>& text) {

@@ -100,6 +100,9 @@ public:
 
     // Visible top-level X windows whose title holds `title`.
     std::vector<WindowGeometry> VisibleWindows(const std::string& title) const;
+    // The launcher's window `id` where it shows, or nullopt while it is not
+    // visible.
+    std::optional<WindowGeometry> VisibleLauncherWindow(const std::string& id) const;
     // Ids of the visible top-level X windows whose WM_CLASS has `name` as
     // both its instance and its class.
     std::vector<std::string> VisibleWindowsOfClass(const std::string& name) const;

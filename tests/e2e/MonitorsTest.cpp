@@ -34,15 +34,6 @@ constexpr int kGameWidth = 1024;
 constexpr int kGameHeight = 780;
 constexpr int kCaptionMaximizeFromRight = kCaptionCloseFromRight + 22;
 
-std::optional<WindowGeometry> Visible(const Desktop& desktop, const std::string& id)
-{
-    for (const auto& w : desktop.VisibleWindows("Quorvane")) {
-        if (w.id == id)
-            return w;
-    }
-    return std::nullopt;
-}
-
 bool At(const std::optional<WindowGeometry>& w, int x, int y, int width, int height)
 {
     return w && w->x == x && w->y == y && w->width == width && w->height == height;
@@ -112,7 +103,7 @@ protected:
     {
         std::optional<WindowGeometry> w;
         EXPECT_TRUE(Eventually([&] {
-            w = Visible(m_desktop, id);
+            w = m_desktop.VisibleLauncherWindow(id);
             return w && w->x == x && w->y == y;
         })) << shot
             << ": " << Describe(w) << " instead of at " << x << "," << y;
@@ -167,7 +158,7 @@ TEST_P(TwoMonitors, WindowsFollowTheMainWindowToTheRightMonitorAndStayInsideItsW
     ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value() && list->id != main->id; }));
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
     EXPECT_TRUE(Eventually([&] {
-        list = Visible(m_desktop, list->id);
+        list = m_desktop.VisibleLauncherWindow(list->id);
         return At(list, kRight + (kMonitorWidth - 800) / 2, (kMonitorHeight - 510) / 2, 800, 510);
     })) << "the server list is not centred on the right monitor: "
         << Describe(list);
@@ -180,7 +171,8 @@ TEST_P(TwoMonitors, WindowsFollowTheMainWindowToTheRightMonitorAndStayInsideItsW
     EXPECT_TRUE(At(game, list->x + 400 - kGameWidth / 2, list->y + 255 - kGameHeight / 2, kGameWidth, kGameHeight))
         << "the game window is not centred over the server list: " << Describe(game);
     m_desktop.Click(game->x + game->width - kCaptionCloseFromRight, game->y + kCaptionY);
-    EXPECT_TRUE(Eventually([&] { return !Visible(m_desktop, game->id).has_value(); })) << "the caption's close missed";
+    EXPECT_TRUE(Eventually([&] { return !m_desktop.VisibleLauncherWindow(game->id).has_value(); }))
+        << "the caption's close missed";
 
     // Over a server list near the monitors' common edge and the screen's
     // top, the game window is kept inside the right monitor: not across
@@ -199,7 +191,7 @@ TEST_P(TwoMonitors, WindowsFollowTheMainWindowToTheRightMonitorAndStayInsideItsW
     const WindowGeometry normal = *game;
     m_desktop.Click(game->x + game->width - kCaptionMaximizeFromRight, game->y + kCaptionY);
     EXPECT_TRUE(Eventually([&] {
-        game = Visible(m_desktop, normal.id);
+        game = m_desktop.VisibleLauncherWindow(normal.id);
         return At(game, kRight, 0, kMonitorWidth, kMonitorHeight);
     })) << "not maximized over the right monitor: "
         << Describe(game);
@@ -207,7 +199,7 @@ TEST_P(TwoMonitors, WindowsFollowTheMainWindowToTheRightMonitorAndStayInsideItsW
     m_desktop.Screenshot("05-game-maximized-on-the-right-monitor");
     m_desktop.Click(kRight + kMonitorWidth - kCaptionMaximizeFromRight, kCaptionY);
     EXPECT_TRUE(Eventually([&] {
-        game = Visible(m_desktop, normal.id);
+        game = m_desktop.VisibleLauncherWindow(normal.id);
         return At(game, normal.x, normal.y, normal.width, normal.height);
     })) << "not restored: "
         << Describe(game);
@@ -222,7 +214,7 @@ TEST_P(TwoMonitors, WindowsFollowTheMainWindowToTheRightMonitorAndStayInsideItsW
     PauseForPaint();
     m_desktop.Click(normal.x + normal.width - kCaptionMaximizeFromRight, normal.y + kCaptionY);
     EXPECT_TRUE(Eventually([&] {
-        game = Visible(m_desktop, normal.id);
+        game = m_desktop.VisibleLauncherWindow(normal.id);
         return At(game, kRight, 0, 1024, 768);
     })) << "not maximized over the changed monitor: "
         << Describe(game);
@@ -232,7 +224,7 @@ TEST_P(TwoMonitors, WindowsFollowTheMainWindowToTheRightMonitorAndStayInsideItsW
     // Every control still hits: the caption's close, the list's close, and
     // the main window's close where the main window shows again.
     m_desktop.Click(kRight + 1024 - kCaptionCloseFromRight, kCaptionY);
-    EXPECT_TRUE(Eventually([&] { return !Visible(m_desktop, normal.id).has_value(); }))
+    EXPECT_TRUE(Eventually([&] { return !m_desktop.VisibleLauncherWindow(normal.id).has_value(); }))
         << "the maximized caption's close missed";
     m_desktop.Click(list->x + kSkinCloseX, list->y + kSkinCloseY);
     MainShownAt(main->id, main->x, main->y, "07-main-back-on-the-right-monitor");

@@ -20,15 +20,6 @@ using childproc::OnPath;
 // The desktop, its waits and the demo pages' coordinates.
 using namespace e2e;
 
-std::optional<WindowGeometry> Visible(const Desktop& desktop, const std::string& id)
-{
-    for (const auto& w : desktop.VisibleWindows("Quorvane")) {
-        if (w.id == id)
-            return w;
-    }
-    return std::nullopt;
-}
-
 bool Managed(const Desktop& desktop, const std::string& id)
 {
     const auto ids = desktop.ManagedWindows();
@@ -36,7 +27,10 @@ bool Managed(const Desktop& desktop, const std::string& id)
 }
 
 // Minimized: on the window manager's list but not on the screen.
-bool Minimized(const Desktop& desktop, const std::string& id) { return Managed(desktop, id) && !Visible(desktop, id); }
+bool Minimized(const Desktop& desktop, const std::string& id)
+{
+    return Managed(desktop, id) && !desktop.VisibleLauncherWindow(id);
+}
 
 // The screenshots are for people to look at; a page paints a moment after
 // its window is mapped.
@@ -95,9 +89,10 @@ protected:
     void ShownWithPageAt(const std::string& id, int x, int y, const std::string& shot)
     {
         std::optional<WindowGeometry> w;
-        ASSERT_TRUE(Eventually([&] { return (w = Visible(m_desktop, id)).has_value(); })) << "not shown: " << shot;
+        ASSERT_TRUE(Eventually([&] { return (w = m_desktop.VisibleLauncherWindow(id)).has_value(); }))
+            << "not shown: " << shot;
         EXPECT_TRUE(Eventually([&] {
-            w = Visible(m_desktop, id);
+            w = m_desktop.VisibleLauncherWindow(id);
             return w && w->x == x && w->y == y;
         })) << shot
             << ": at " << (w ? w->x : -1) << "," << (w ? w->y : -1) << " instead of " << x << "," << y;
@@ -173,13 +168,13 @@ TEST_F(UnderWindowManager, GameWindowMovesByItsCaptionAndClosingTheServerListLea
     m_desktop.Drag(game->x + 300, game->y + kCaptionY, game->x + 300 + dx, game->y + kCaptionY + dy);
     std::optional<WindowGeometry> moved;
     EXPECT_TRUE(Eventually([&] {
-        moved = Visible(m_desktop, game->id);
+        moved = m_desktop.VisibleLauncherWindow(game->id);
         return moved && moved->x == game->x + dx && moved->y == game->y + dy;
     })) << "the game window did not follow its caption";
     PauseForPaint();
     m_desktop.Screenshot("02-game-moved");
     m_desktop.Click(game->x + dx + game->width - kCaptionCloseFromRight, game->y + dy + kCaptionY);
-    EXPECT_TRUE(Eventually([&] { return !Visible(m_desktop, game->id).has_value(); }))
+    EXPECT_TRUE(Eventually([&] { return !m_desktop.VisibleLauncherWindow(game->id).has_value(); }))
         << "the close button at the game window's new place missed";
 
     // Closed through the window manager, the server list goes to the
@@ -192,7 +187,7 @@ TEST_F(UnderWindowManager, GameWindowMovesByItsCaptionAndClosingTheServerListLea
     // Restored from the taskbar, the server list shows its page again.
     m_desktop.Activate(list->id);
     EXPECT_TRUE(Eventually([&] {
-        const auto w = Visible(m_desktop, list->id);
+        const auto w = m_desktop.VisibleLauncherWindow(list->id);
         return w && w->x == list->x && w->y == list->y;
     })) << "the server list did not come back where it was";
     PauseForPaint();
@@ -211,7 +206,7 @@ TEST_F(UnderWindowManager, MaximizingThroughTheWindowManagerIsTheWindowSystems)
     PauseForPaint();
     std::optional<WindowGeometry> kept;
     EXPECT_TRUE(Eventually([&] {
-        kept = Visible(m_desktop, main.id);
+        kept = m_desktop.VisibleLauncherWindow(main.id);
         return kept && kept->x == main.x && kept->y == main.y && kept->width == 800 && kept->height == 510;
     })) << "the main window left its size or place: "
         << (kept ? kept->width : -1) << " x " << (kept ? kept->height : -1);
@@ -225,7 +220,7 @@ TEST_F(UnderWindowManager, MaximizingThroughTheWindowManagerIsTheWindowSystems)
     m_desktop.Maximize(game->id);
     std::optional<WindowGeometry> big;
     EXPECT_TRUE(Eventually([&] {
-        big = Visible(m_desktop, game->id);
+        big = m_desktop.VisibleLauncherWindow(game->id);
         return big && big->x == 0 && big->y == 0 && big->width == 1280 && big->height == 1024;
     })) << "the game window is not maximized over the screen";
     PauseForPaint();
@@ -254,7 +249,7 @@ TEST_F(UnderWindowManager, EveryControlWorksWhereverTheWindowManagerPutTheWindow
     m_desktop.ResizeWindow(main.id, 1000, 700);
     std::optional<WindowGeometry> kept;
     EXPECT_TRUE(Eventually([&] {
-        kept = Visible(m_desktop, main.id);
+        kept = m_desktop.VisibleLauncherWindow(main.id);
         return kept && kept->width == 800 && kept->height == 510 && kept->x == 60 && kept->y == 40;
     })) << "the main window took the resize: "
         << (kept ? kept->width : -1) << " x " << (kept ? kept->height : -1);
@@ -276,7 +271,7 @@ TEST_F(UnderWindowManager, EveryControlWorksWhereverTheWindowManagerPutTheWindow
     list->y -= 200;
     std::optional<WindowGeometry> moved;
     EXPECT_TRUE(Eventually([&] {
-        moved = Visible(m_desktop, list->id);
+        moved = m_desktop.VisibleLauncherWindow(list->id);
         return moved && moved->x == list->x && moved->y == list->y;
     })) << "the server list did not follow the Alt+drag";
     PauseForPaint();
@@ -293,14 +288,14 @@ TEST_F(UnderWindowManager, EveryControlWorksWhereverTheWindowManagerPutTheWindow
     const WindowGeometry before = *game;
     m_desktop.ToggleMaximized(game->id);
     EXPECT_TRUE(Eventually([&] {
-        game = Visible(m_desktop, before.id);
+        game = m_desktop.VisibleLauncherWindow(before.id);
         return game && game->x == 0 && game->y == 0 && game->width == 1280 && game->height == 1024;
     })) << "the toggle did not maximize the game window";
     PauseForPaint();
     m_desktop.Screenshot("05-game-maximized");
     m_desktop.ToggleMaximized(before.id);
     EXPECT_TRUE(Eventually([&] {
-        game = Visible(m_desktop, before.id);
+        game = m_desktop.VisibleLauncherWindow(before.id);
         return game && game->x == before.x && game->y == before.y && game->width == before.width &&
                game->height == before.height;
     })) << "the toggle did not bring the game window back: "
@@ -312,7 +307,7 @@ TEST_F(UnderWindowManager, EveryControlWorksWhereverTheWindowManagerPutTheWindow
     // list's close button it covered before works where it shows.
     m_desktop.ResizeWindow(game->id, 900, 600);
     EXPECT_TRUE(Eventually([&] {
-        game = Visible(m_desktop, before.id);
+        game = m_desktop.VisibleLauncherWindow(before.id);
         return game && game->width == 900 && game->height == 600;
     })) << "the game window did not take the new size";
     ASSERT_TRUE(game.has_value());
@@ -321,15 +316,16 @@ TEST_F(UnderWindowManager, EveryControlWorksWhereverTheWindowManagerPutTheWindow
     const int down = closeY + 40 - game->y;
     m_desktop.AltDrag(game->x + 450, game->y + 300, game->x + 450, game->y + 300 + down);
     EXPECT_TRUE(Eventually([&] {
-        game = Visible(m_desktop, before.id);
+        game = m_desktop.VisibleLauncherWindow(before.id);
         return game && game->y == closeY + 40;
     })) << "the game window did not follow the Alt+drag";
     PauseForPaint();
     m_desktop.Screenshot("06-game-aside");
     m_desktop.Click(closeX, closeY);
     ShownWithPageAt(main.id, main.x, main.y, "07-main-back");
-    EXPECT_TRUE(Eventually([&] { return !Managed(m_desktop, before.id) && !Visible(m_desktop, list->id); }))
-        << "the server list's close button did not close the list and its game";
+    EXPECT_TRUE(Eventually([&] {
+        return !Managed(m_desktop, before.id) && !m_desktop.VisibleLauncherWindow(list->id);
+    })) << "the server list's close button did not close the list and its game";
 }
 
 // Openbox keeps Alt+Space for its own window menu; a right-button press on
@@ -383,7 +379,7 @@ TEST_F(UnderWindowManager, AMinimizedGameWindowIsListedAndTheUserRestoresTheSame
     m_desktop.Activate(game->id);
     std::optional<WindowGeometry> back;
     EXPECT_TRUE(Eventually([&] {
-        back = Visible(m_desktop, game->id);
+        back = m_desktop.VisibleLauncherWindow(game->id);
         return back && back->x == game->x && back->y == game->y && back->width == game->width;
     })) << "the game window did not come back where it was";
     EXPECT_TRUE(Eventually([&] { return m_desktop.NetWmState(game->id).find(skipTaskbar) != std::string::npos; }))
@@ -393,7 +389,7 @@ TEST_F(UnderWindowManager, AMinimizedGameWindowIsListedAndTheUserRestoresTheSame
     m_desktop.Screenshot("02-game-restored");
     // Still the window system's game window: its caption's close button hides it.
     m_desktop.Click(game->x + game->width - kCaptionCloseFromRight, game->y + kCaptionY);
-    EXPECT_TRUE(Eventually([&] { return !Visible(m_desktop, game->id).has_value(); }));
+    EXPECT_TRUE(Eventually([&] { return !m_desktop.VisibleLauncherWindow(game->id).has_value(); }));
 }
 
 // A desktop scaled to twice its pixels (GDK_SCALE), with its text scaled
@@ -430,7 +426,8 @@ TEST_F(ScaledDesktop, WindowsKeepTheirPixelSizesAndTheirButtonsWork)
     EXPECT_EQ(game->height, 780);
     m_desktop.Screenshot("03-game");
     m_desktop.Click(game->x + game->width - kCaptionCloseFromRight, game->y + kCaptionY);
-    EXPECT_TRUE(Eventually([&] { return !Visible(m_desktop, game->id).has_value(); })) << "the caption's close missed";
+    EXPECT_TRUE(Eventually([&] { return !m_desktop.VisibleLauncherWindow(game->id).has_value(); }))
+        << "the caption's close missed";
     m_desktop.Click(list->x + kSkinCloseX, list->y + kSkinCloseY);
     ShownWithPageAt(main.id, main.x, main.y, "04-main-back");
 }
@@ -462,14 +459,15 @@ TEST_F(DesktopWithAPanel, TheGameWindowFitsTheWorkAreaAndMaximizesOverIt)
     m_desktop.ToggleMaximized(game->id);
     std::optional<WindowGeometry> big;
     EXPECT_TRUE(Eventually([&] {
-        big = Visible(m_desktop, game->id);
+        big = m_desktop.VisibleLauncherWindow(game->id);
         return big && big->x == 0 && big->y == 0 && big->width == 1280 && big->height == workHeight;
     })) << "not maximized over the work area: "
         << (big ? big->width : -1) << " x " << (big ? big->height : -1);
     PauseForPaint();
     m_desktop.Screenshot("01-game-maximized-above-the-panel");
     m_desktop.Click(1280 - kCaptionCloseFromRight, kCaptionY);
-    EXPECT_TRUE(Eventually([&] { return !Visible(m_desktop, game->id).has_value(); })) << "the caption's close missed";
+    EXPECT_TRUE(Eventually([&] { return !m_desktop.VisibleLauncherWindow(game->id).has_value(); }))
+        << "the caption's close missed";
 }
 
 // F5 replaces the game window by a new one: the screen never shows a new
