@@ -35,8 +35,13 @@ check_version() {
   [ "$out" = "varnek (Quorvane micro client) $version" ] || fail "$1 --version printed: $out"
 }
 
-# cmake --install
-"$cmake" --install "$build" --prefix "$work/stage" >/dev/null
+# The install, as cmake --install does it, but with its manifest in the work
+# folder: the test writes nothing into the build tree.
+sed "s|\"$build/\${CMAKE_INSTALL_MANIFEST}\"|\"$work/\${CMAKE_INSTALL_MANIFEST}\"|" \
+  "$build/cmake_install.cmake" >"$work/cmake_install.cmake"
+grep -qF "\"$work/\${CMAKE_INSTALL_MANIFEST}\"" "$work/cmake_install.cmake" ||
+  fail "the install script writes its manifest somewhere unexpected"
+"$cmake" -DCMAKE_INSTALL_PREFIX="$work/stage" -P "$work/cmake_install.cmake" >/dev/null
 installed=$(cd "$work/stage" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$installed" = "$expected" ] || fail "the install tree holds:"$'\n'"$installed"
 check_version "$work/stage/bin/varnek"
@@ -48,8 +53,10 @@ for size in 16 32 48 256; do
   [ "$header" = "$want" ] || fail "the ${size}x${size} icon's PNG header says$header"
 done
 
-# The package
-"$cpack" --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
+# The package, from that install tree: CPack's own install would build the
+# tree's preinstall target first, beside whatever else runs in it.
+"$cpack" --config "$build/CPackConfig.cmake" -B "$work/package" -D CPACK_INSTALL_CMAKE_PROJECTS= \
+  -D "CPACK_INSTALLED_DIRECTORIES=$work/stage;/usr" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack ended with an error"; }
 deb=$(ls "$work"/package/varnek_"$version"_*.deb)
 packed=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./usr/||' | LC_ALL=C sort)
