@@ -9,6 +9,8 @@
 #                its seeds (VARNEK_FUZZ=ON, clang).
 #
 # Before the trees, every tracked C++ file is checked against .clang-format.
+# The last lines are one count for all trees ("N passed, M failed, K
+# skipped") and the failed tests, each with its tree.
 #
 # VARNEK_TEST_TREES picks some of them ("build build-asan"); VARNEK_BUILD_DIR
 # moves the ordinary tree. Every tree is tested even when an earlier one
@@ -19,6 +21,31 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 trees=${VARNEK_TEST_TREES:-build build-asan build-fuzz}
 status=0
+passed=0 failed=0 skipped=0
+failures=()
+
+# ctest on one tree, its output kept in the tree's ctest.log and counted.
+run_ctest() {
+  local name=$1 dir=$2 log=$2/ctest.log rc=0
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" 2>&1 | tee "$log" || rc=$?
+  local total fail skip
+  total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$log" | tail -n 1)
+  fail=$(sed -n 's/.*, \([0-9]*\) tests failed out of .*/\1/p' "$log" | tail -n 1)
+  skip=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$log" || true)
+  if [ -z "$total" ]; then
+    failures+=("$name: ctest reported no result")
+    failed=$((failed + 1))
+    return 1
+  fi
+  passed=$((passed + total - fail - skip))
+  failed=$((failed + fail))
+  skipped=$((skipped + skip))
+  # "The following tests FAILED:" lists them as "  12 - Suite.Case (Failed)".
+  while IFS= read -r line; do
+    failures+=("$name: $line")
+  done < <(sed -n '/^The following tests FAILED:/,/^[^[:space:]]/s/^[[:space:]]\+[0-9]\+ - //p' "$log")
+  [ "$rc" -eq 0 ] && [ "$fail" -eq 0 ]
+}
 
 run_tree() {
   local name=$1
@@ -27,18 +54,18 @@ run_tree() {
   # Called in a || list, where errexit does not apply: each step says so itself.
   case $name in
     build)
-      "$top/tools/build.sh" &&
-        ctest --test-dir "${VARNEK_BUILD_DIR:-$top/build}" --output-on-failure -j "$jobs" || return 1
+      "$top/tools/build.sh" || { failures+=("$name: the build failed"); return 1; }
+      run_ctest "$name" "${VARNEK_BUILD_DIR:-$top/build}" || return 1
       ;;
     build-asan)
       cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
         -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DVARNEK_SANITIZE=ON >/dev/null &&
-        cmake --build "$top/build-asan" -j "$jobs" &&
-        ctest --test-dir "$top/build-asan" --output-on-failure -j "$jobs" || return 1
+        cmake --build "$top/build-asan" -j "$jobs" || { failures+=("$name: the build failed"); return 1; }
+      run_ctest "$name" "$top/build-asan" || return 1
       ;;
     build-fuzz)
-      "$top/tools/fuzz.sh" --build-only -B "$top/build-fuzz" &&
-        ctest --test-dir "$top/build-fuzz" --output-on-failure -j "$jobs" || return 1
+      "$top/tools/fuzz.sh" --build-only -B "$top/build-fuzz" || { failures+=("$name: the build failed"); return 1; }
+      run_ctest "$name" "$top/build-fuzz" || return 1
       ;;
     *)
       echo "unknown tree $name" >&2
@@ -49,9 +76,15 @@ run_tree() {
 }
 
 echo "== format"
-"$top/tools/check-format.sh" || { echo "== format FAILED" >&2; status=1; }
+"$top/tools/check-format.sh" || { echo "== format FAILED" >&2; failures+=("format: tools/check-format.sh"); status=1; }
 
 for tree in $trees; do
   run_tree "$tree" || { echo "== $tree FAILED" >&2; status=1; }
+done
+
+echo
+echo "== all trees: $passed passed, $failed failed, $skipped skipped"
+for failure in "${failures[@]}"; do
+  echo "   $failure"
 done
 exit $status
