@@ -6,6 +6,7 @@
 #include "platform/afx/AfxGlobals.h"
 #include "res/resource.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -101,11 +102,9 @@ bool IsGameAddress(LPCWSTR pszAddress)
     if (pszAddress == nullptr)
         return false;
     const std::u16string_view strAddress(pszAddress);
-    for (std::u16string_view strKey : {u"seqid", u"openid", u"openkey", u"platform"}) {
-        if (strAddress.find(strKey) == std::u16string_view::npos)
-            return false;
-    }
-    return true;
+    constexpr std::u16string_view kKeys[] = {u"seqid", u"openid", u"openkey", u"platform"};
+    return std::ranges::all_of(
+        kKeys, [&](std::u16string_view strKey) { return strAddress.find(strKey) != std::u16string_view::npos; });
 }
 
 bool ServerListBeforeNavigate(LPCWSTR pszAddress, void* pContext)

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -32,10 +33,7 @@ bool LooksNumeric(std::string_view label)
         return true;
     if (label.size() < 2 || label[0] != '0' || Lower(label[1]) != 'x')
         return false;
-    for (char ch : label.substr(2))
-        if (!IsHexDigit(ch))
-            return false;
-    return true;
+    return std::ranges::all_of(label.substr(2), IsHexDigit);
 }
 
 // The engine's form of an IPv6 address: lower-case groups without leading

@@ -204,7 +204,7 @@ std::vector<pid_t> Descendants(pid_t root)
     for (bool grew = true; grew;) {
         grew = false;
         for (const auto& [pid, parent] : parents) {
-            if (found.count(parent) && found.insert(pid).second)
+            if (found.contains(parent) && found.insert(pid).second)
                 grew = true;
         }
     }
@@ -547,7 +547,7 @@ Spread SpreadOf(std::vector<double> values)
     return {median, values.front(), values.back()};
 }
 
-double MiB(long kb) { return kb / 1024.0; }
+double MiB(long kb) { return static_cast<double>(kb) / 1024.0; }
 
 // --- road ------------------------------------------------------------------
 
@@ -657,12 +657,15 @@ int Road(Desk& desk, const std::string& workDir, const Options& options)
         {"processes, list + game", "", [](const RoadResult& r) { return r.roadMemory.processes; }},
         {"anonymous Pss, list + game / start", "x",
          [](const RoadResult& r) {
-             return r.startMemory.tree.anonKb ? double(r.roadMemory.tree.anonKb) / r.startMemory.tree.anonKb : 0;
+             return r.startMemory.tree.anonKb
+                        ? static_cast<double>(r.roadMemory.tree.anonKb) / static_cast<double>(r.startMemory.tree.anonKb)
+                        : 0;
          }},
     };
     std::printf("\n%-36s %5s %10s %10s %10s\n", "measure", "unit", "median", "min", "max");
     for (const auto& c : columns) {
         std::vector<double> values;
+        values.reserve(results.size());
         for (const auto& r : results)
             values.push_back(c.value(r));
         const Spread s = SpreadOf(values);
@@ -788,7 +791,7 @@ int Peers(Desk& desk, const std::string& workDir, const Options& options)
             std::string slug = client.name;
             std::replace_if(
                 slug.begin(), slug.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '-');
-            const std::string runDir = workDir + "/run-" + std::to_string(run) + "-" + slug;
+            const std::string runDir = workDir + "/run-" + std::to_string(run) += "-" + slug;
             std::filesystem::create_directories(runDir);
             PeerResult r;
             auto error = RunClient(desk, client, runDir, options.settleMs, r);
@@ -962,7 +965,7 @@ std::optional<std::string> RunGrowth(Desk& desk, const std::string& runDir, cons
     return steps.Error();
 }
 
-double Ratio(long last, long first) { return first ? double(last) / first : 0.0; }
+double Ratio(long last, long first) { return first ? static_cast<double>(last) / static_cast<double>(first) : 0.0; }
 
 int Growth(Desk& desk, const std::string& workDir, const Options& options)
 {
@@ -1045,6 +1048,7 @@ int Growth(Desk& desk, const std::string& workDir, const Options& options)
     std::printf("\n%-50s %9s %9s %9s\n", "measure", "median", "min", "max");
     for (const Measure& m : measures) {
         std::vector<double> values;
+        values.reserve(rows.size());
         for (const Row& row : rows)
             values.push_back(row.*m.value);
         const Spread s = SpreadOf(values);

@@ -3,7 +3,9 @@
 #include "platform/web/OleAuto.h"
 #include "platform/win/base/WinBase.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -23,14 +25,7 @@ constexpr WPARAM kBlockedCtrlKeys[] = {'A',        'F',        'N',        'O', 
 // True iff the key is down now, whatever the message recorded.
 bool IsKeyHeld(int nVirtKey) { return (static_cast<unsigned short>(::GetAsyncKeyState(nVirtKey)) & 0x8000u) != 0; }
 
-bool IsBlockedCtrlKey(WPARAM nKey)
-{
-    for (WPARAM nBlocked : kBlockedCtrlKeys) {
-        if (nKey == nBlocked)
-            return true;
-    }
-    return false;
-}
+bool IsBlockedCtrlKey(WPARAM nKey) { return std::ranges::find(kBlockedCtrlKeys, nKey) != std::end(kBlockedCtrlKeys); }
 
 // A block from the task allocator holding the text with its terminator, or
 // null when the allocator has none.

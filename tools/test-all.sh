@@ -2,7 +2,8 @@
 # The whole test suite, as CI runs it: installs what is missing, then builds
 # and tests three trees, one after the other and each with every core:
 #
-#   build/       the ordinary tree (RelWithDebInfo): every suite;
+#   build/       the ordinary tree (RelWithDebInfo): clang-tidy over its
+#                sources (tools/check-tidy.sh), then every suite;
 #   build-asan/  the same suites under AddressSanitizer, LeakSanitizer and
 #                UBSan (VARNEK_SANITIZE=ON, assertions on);
 #   build-fuzz/  every fuzz target for VARNEK_FUZZ_TEST_SECONDS (20 s) from
@@ -55,7 +56,9 @@ run_tree() {
   case $name in
     build)
       "$top/tools/build.sh" || { failures+=("$name: the build failed"); return 1; }
-      run_ctest "$name" "${VARNEK_BUILD_DIR:-$top/build}" || return 1
+      local linted=0
+      "$top/tools/check-tidy.sh" "${VARNEK_BUILD_DIR:-$top/build}" || { failures+=("$name: clang-tidy"); linted=1; }
+      run_ctest "$name" "${VARNEK_BUILD_DIR:-$top/build}" && [ "$linted" -eq 0 ] || return 1
       ;;
     build-asan)
       cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \

@@ -40,9 +40,12 @@ public:                                                                         
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, nullptr)
 
+// class_name is a type name here, which parentheses would not take.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                                               \
     CObject* class_name::CreateObject() { return new class_name; }                                                     \
     AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, &class_name::CreateObject)
+// NOLINTEND(bugprone-macro-parentheses)
 
 class CObject {
 public:
@@ -60,7 +63,10 @@ protected:
 };
 
 // The object as class_name*, or null when it is not of that class.
+// class_name is a type name, which parentheses would not take.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define DYNAMIC_DOWNCAST(class_name, object)                                                                           \
     (static_cast<class_name*>(AfxDynamicDownCast(RUNTIME_CLASS(class_name), (object))))
+// NOLINTEND(bugprone-macro-parentheses)
 
 CObject* AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject);

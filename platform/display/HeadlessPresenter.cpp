@@ -311,7 +311,9 @@ void PaintTaskbarButton(Screenshot& shot, const Rect& face, std::u16string_view 
         pango_layout_set_single_paragraph_mode(layout, TRUE);
         int height = 0;
         pango_layout_get_pixel_size(layout, nullptr, &height);
-        cairo_move_to(cr, kTaskbarTextPadding, (face.Height() - height) / 2);
+        // Whole pixels, as the text's top row is on the real taskbar.
+        const int top = (face.Height() - height) / 2;
+        cairo_move_to(cr, kTaskbarTextPadding, top);
         pango_cairo_show_layout(cr, layout);
     }
     g_object_unref(layout);

@@ -58,6 +58,7 @@ std::vector<std::vector<std::string>> BrowserCommands(std::string_view browserVa
             continue;
         std::vector<std::string> command;
         bool used = false;
+        command.reserve(static_cast<std::size_t>(argc));
         for (gint i = 0; i < argc; ++i)
             command.push_back(Substitute(argv[i], url, used));
         g_strfreev(argv);
@@ -77,6 +78,7 @@ void OpenInDesktopBrowser(const std::string& url, GtkWindow* parent)
     if (const char* variable = g_getenv("BROWSER"); variable && *variable) {
         for (const auto& command : BrowserCommands(variable, url)) {
             std::vector<gchar*> argv;
+            argv.reserve(command.size() + 1);
             for (const auto& word : command)
                 argv.push_back(const_cast<gchar*>(word.c_str()));
             argv.push_back(nullptr);

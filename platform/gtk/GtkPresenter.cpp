@@ -832,7 +832,7 @@ void GtkPresenter::EndPresenterMove()
 bool GtkPresenter::AddForeignView(WindowId topLevel, WindowId child, GtkWidget* widget, ForeignPlacement placement)
 {
     TopLevel* window = Find(topLevel);
-    if (!window || !widget || m_foreign.count(widget))
+    if (!window || !widget || m_foreign.contains(widget))
         return false;
     auto view = std::make_unique<ForeignView>();
     view->presenter = this;
@@ -1245,7 +1245,7 @@ gboolean GtkPresenter::Signals::OnForeignButton(GtkWidget* widget, GdkEventButto
     input.button = button;
     const bool filtered = self->FilterForeign(widget, input);
     // The filter may have ended the view's window, and the view with it.
-    if (input.kind == InputEvent::Kind::ButtonDown && self->m_foreign.count(widget))
+    if (input.kind == InputEvent::Kind::ButtonDown && self->m_foreign.contains(widget))
         consumed = filtered;
     return filtered ? TRUE : FALSE;
 }

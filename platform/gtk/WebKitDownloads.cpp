@@ -43,7 +43,7 @@ void OnChooserDestroy(GtkWidget* chooser, gpointer data)
     g_object_unref(download);
 }
 
-gboolean OnDecideDestination(WebKitDownload* download, gchar* suggested, gpointer)
+gboolean OnDecideDestination(WebKitDownload* download, const gchar* suggested, gpointer)
 {
     WebKitWebView* view = webkit_download_get_web_view(download);
     GtkWidget* top = view ? gtk_widget_get_toplevel(GTK_WIDGET(view)) : nullptr;

@@ -581,7 +581,7 @@ void ScriptedSite::SetCreationFails(bool fails) { m_state->creationFails = fails
 std::vector<AcceleratorKey> ScriptedSite::DefaultAccelerators()
 {
     std::vector<AcceleratorKey> keys;
-    for (WPARAM letter : {'A', 'C', 'F', 'N', 'O', 'P', 'S'})
+    for (WPARAM letter : {WPARAM{'A'}, WPARAM{'C'}, WPARAM{'F'}, WPARAM{'N'}, WPARAM{'O'}, WPARAM{'P'}, WPARAM{'S'}})
         keys.push_back({WM_KEYDOWN, letter, Modifier::Ctrl});
     keys.push_back({WM_KEYDOWN, VK_F1, Modifier::None});
     keys.push_back({WM_SYSKEYDOWN, VK_LEFT, Modifier::Alt});

@@ -55,9 +55,10 @@ protected:
         m_app.m_pLog = &m_log;
     }
 
-    int Main(std::vector<const char*> args)
+    int Main(const std::vector<const char*>& args)
     {
         std::vector<char*> argv;
+        argv.reserve(args.size());
         for (const char* arg : args)
             argv.push_back(const_cast<char*>(arg));
         return AfxWinMain(static_cast<int>(argv.size()), argv.data());

@@ -54,6 +54,7 @@ TEST(CommandLine, RestartRegistrationsOwnArgumentsStartTheLauncher)
     std::vector<std::string> args = {"varnek"};
     for (int generation = 0; generation < 2; ++generation) {
         std::vector<char*> argv;
+        argv.reserve(args.size());
         for (std::string& arg : args)
             argv.push_back(arg.data());
         win::ResetStartupRecords();
@@ -67,6 +68,7 @@ TEST(CommandLine, RestartRegistrationsOwnArgumentsStartTheLauncher)
         for (std::string word; words >> word;)
             args.push_back(word);
         std::vector<const char*> restart;
+        restart.reserve(args.size());
         for (const std::string& arg : args)
             restart.push_back(arg.c_str());
         ASSERT_EQ(args.size(), static_cast<std::size_t>(generation) + 2);

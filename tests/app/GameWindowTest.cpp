@@ -230,11 +230,12 @@ TEST_F(GameWindow, F5ReopensTheOpeningAddressInAFreshWindowAfterTheOldIsGone)
     EXPECT_EQ(EngineOf(pNew->m_browser)->CurrentUrl(), kGameUrl);
     EXPECT_TRUE(pNew->IsWindowVisible());
 
-    const auto destroyed = std::find(events.s_events.begin(), events.s_events.end(), std::pair{HCBT_DESTROYWND, hOld});
-    const auto created =
-        std::find(events.s_events.begin(), events.s_events.end(), std::pair{HCBT_CREATEWND, pNew->GetSafeHwnd()});
-    ASSERT_NE(destroyed, events.s_events.end());
-    ASSERT_NE(created, events.s_events.end());
+    const auto destroyed =
+        std::find(WindowEvents::s_events.begin(), WindowEvents::s_events.end(), std::pair{HCBT_DESTROYWND, hOld});
+    const auto created = std::find(WindowEvents::s_events.begin(), WindowEvents::s_events.end(),
+                                   std::pair{HCBT_CREATEWND, pNew->GetSafeHwnd()});
+    ASSERT_NE(destroyed, WindowEvents::s_events.end());
+    ASSERT_NE(created, WindowEvents::s_events.end());
     EXPECT_LT(destroyed, created) << "the old window is gone before the new one is made";
 }
 

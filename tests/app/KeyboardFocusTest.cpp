@@ -32,8 +32,7 @@ TEST_F(KeyboardFocus, ThePageThatHadTheKeysHasThemAgainWhenItsWindowComesBack)
         std::function<void(CWnd&)> leaveAndReturn;
     };
     const Case cases[] = {
-        {"main window, through the server list and its close button",
-         [&]() -> CWnd* { return &main; },
+        {"main window, through the server list and its close button", [&]() -> CWnd* { return &main; },
          [&](CWnd&) {
              CVARNEKServicesDlg* pList = OpenServerList();
              ASSERT_NE(pList, nullptr);
@@ -41,8 +40,7 @@ TEST_F(KeyboardFocus, ThePageThatHadTheKeysHasThemAgainWhenItsWindowComesBack)
              PressButton(*pList, IDOK);
              Pump();
          }},
-        {"main window, minimized by its button and restored from the taskbar",
-         [&]() -> CWnd* { return &main; },
+        {"main window, minimized by its button and restored from the taskbar", [&]() -> CWnd* { return &main; },
          [&](CWnd& wnd) {
              PressButton(wnd, IDCANCEL);
              ASSERT_TRUE(wnd.IsIconic());

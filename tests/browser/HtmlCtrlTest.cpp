@@ -387,11 +387,8 @@ TEST_F(BrowserTest, WhatReachesThePageAndTheEnclosingWindow)
     m_world.KeyPress(VK_RETURN);
     AfxPumpMessagesUntilIdle();
     auto hasEnter = [](const auto& messages) {
-        for (const auto& m : messages) {
-            if (m.message == WM_KEYDOWN && m.wParam == VK_RETURN)
-                return true;
-        }
-        return false;
+        return std::ranges::any_of(messages,
+                                   [](const auto& m) { return m.message == WM_KEYDOWN && m.wParam == VK_RETURN; });
     };
     EXPECT_FALSE(hasEnter(Engine().OfferedAccelerators()));
     EXPECT_TRUE(hasEnter(m_host.m_seen));

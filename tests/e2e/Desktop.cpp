@@ -190,6 +190,7 @@ std::vector<pid_t> Desktop::WebProcesses() const
     }
     std::sort(found.begin(), found.end());
     std::vector<pid_t> pids;
+    pids.reserve(found.size());
     for (const auto& [start, pid] : found)
         pids.push_back(pid);
     return pids;
@@ -413,7 +414,7 @@ std::string Desktop::NetWmState(const std::string& windowId) const
 
 std::string Desktop::Screenshot(const std::string& name) const
 {
-    const std::string path = m_workDir + "/" + name + ".png";
+    std::string path = m_workDir + "/" + name + ".png";
     Run({"import", "-window", "root", path});
     return path;
 }

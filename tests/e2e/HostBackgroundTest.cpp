@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(HostBackground, TheBodysColourOfAHostStyleSheet)
@@ -25,7 +27,7 @@ TEST(HostBackground, TheBodysColourOfAHostStyleSheet)
         const std::optional<GdkRGBA> colour = display::HostBackground(c.css);
         ASSERT_EQ(colour.has_value(), c.red.has_value()) << c.what;
         if (colour) {
-            EXPECT_EQ(static_cast<int>(colour->red * 255 + 0.5), *c.red) << c.what;
+            EXPECT_EQ(std::lround(colour->red * 255), *c.red) << c.what;
         }
     }
 }

@@ -152,7 +152,7 @@ protected:
     // geometry.
     WindowGeometry FeaturesShown()
     {
-        const WindowGeometry main = StartPageShown();
+        WindowGeometry main = StartPageShown();
         EXPECT_TRUE(m_desktop.ClickUntil(main.x + kFeaturesLinkX, main.y + kFeaturesLinkY,
                                          [&] { return m_desktop.CountRequests("/server/client/features.html") >= 1; }));
         PauseForPaint();
@@ -316,7 +316,7 @@ TEST_F(PageFeatures, DownloadsAskWhereToSaveAndCancelWritesNothing)
     m_desktop.Key("ctrl+a");
     m_desktop.Type("saved.txt");
     m_desktop.Key("Return");
-    ASSERT_TRUE(Eventually([&] { return childproc::ReadFile(m_downloads + "/saved.txt").size() > 0; }))
+    ASSERT_TRUE(Eventually([&] { return !childproc::ReadFile(m_downloads + "/saved.txt").empty(); }))
         << "nothing saved; the folder holds " << FilesIn(m_downloads).size() << " files";
     EXPECT_EQ(childproc::ReadFile(m_downloads + "/saved.txt"), "Quorvane 1.0 patch notes\nNew server: Azure Dragon.\n");
     EXPECT_EQ(FilesIn(m_downloads), std::vector<std::string>{"saved.txt"}) << "a partial file stayed";

@@ -37,7 +37,7 @@ void PauseForPaint() { std::this_thread::sleep_for(std::chrono::seconds(2)); }
 std::optional<std::array<double, 3>> Channels(const std::optional<std::string>& pixel)
 {
     std::array<double, 3> c{};
-    if (!pixel || std::sscanf(pixel->c_str(), "srgb(%lf,%lf,%lf)", &c[0], &c[1], &c[2]) != 3)
+    if (!pixel || std::sscanf(pixel->c_str(), "srgb(%lf,%lf,%lf)", c.data(), &c[1], &c[2]) != 3)
         return std::nullopt;
     return c;
 }

@@ -26,6 +26,7 @@
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/ScriptedWeb.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -37,10 +38,9 @@ constexpr int kRebuildAfter = 500;
 // Each of the four keys, case-sensitive, anywhere.
 bool HasLaunchKeys(std::u16string_view address)
 {
-    for (std::u16string_view key : {u"seqid", u"openid", u"openkey", u"platform"})
-        if (address.find(key) == std::u16string_view::npos)
-            return false;
-    return true;
+    constexpr std::u16string_view kKeys[] = {u"seqid", u"openid", u"openkey", u"platform"};
+    return std::ranges::all_of(kKeys,
+                               [&](std::u16string_view key) { return address.find(key) != std::u16string_view::npos; });
 }
 
 struct Launcher {

@@ -31,7 +31,10 @@ constexpr LONG kGridSize = 32;
 using Mask = std::bitset<kGridSize * kGridSize>;
 
 bool Inside(std::int64_t v) { return v >= kGridLow && v < kGridLow + kGridSize; }
-std::size_t Bit(LONG x, LONG y) { return static_cast<std::size_t>((y - kGridLow) * kGridSize + (x - kGridLow)); }
+std::size_t Bit(LONG x, LONG y)
+{
+    return static_cast<std::size_t>(y - kGridLow) * kGridSize + static_cast<std::size_t>(x - kGridLow);
+}
 
 bool EmptyRect(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
@@ -189,7 +192,8 @@ void CheckSlot(const Slot& s, int kind)
     RECT box;
     FUZZ_CHECK(GetRgnBox(s.handle, &box) == kind);
     FUZZ_CHECK(SameRect(box, BoxOf(s.mask)));
-    const auto boxArea = static_cast<std::size_t>((box.right - box.left) * (box.bottom - box.top));
+    const auto boxArea =
+        static_cast<std::size_t>(box.right - box.left) * static_cast<std::size_t>(box.bottom - box.top);
     FUZZ_CHECK((kind == SIMPLEREGION) == (pixels != 0 && boxArea == pixels));
     CheckRoundTrip(s.handle);
 }

@@ -12,6 +12,7 @@
 #include "app/WebHost.h"
 #include "app/WebHostParser.h"
 
+#include <algorithm>
 #include <string>
 
 namespace fuzz {
@@ -19,10 +20,7 @@ namespace {
 
 bool PrintableAscii(std::string_view text)
 {
-    for (char c : text)
-        if (c < 0x20 || c > 0x7E)
-            return false;
-    return true;
+    return std::ranges::all_of(text, [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
 std::string Narrow(const std::u16string& text)

@@ -139,7 +139,8 @@ TEST_F(BitBltTest, DrawingIntoAPictureOverItsBlockLeavesTheBlock)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.catches);
         const std::vector<BYTE> block = BitmapBlock(w, h, 24, false, Pattern);
-        const std::vector<BYTE> before = block;
+        // A copy: the picture borrows block's bytes and could write them.
+        const std::vector<BYTE> before = block;  // NOLINT(performance-unnecessary-copy-initialization)
         Picture pic(block, win::BlockUse::Borrowed);
         ASSERT_NE(pic.bmp, nullptr);
         c.draw(pic.dc);

@@ -23,14 +23,14 @@ std::vector<BYTE> Edited(std::vector<BYTE> block, const std::function<void(BITMA
 TEST_F(BitmapResourceTest, MalformedBlocksAreRefused)
 {
     const std::vector<BYTE> good = BitmapBlock(46, 4, 24, false, gditest::Pattern);
-    auto cut = [&](std::size_t n) { return std::vector<BYTE>(good.begin(), good.begin() + n); };
+    auto cut = [&](std::ptrdiff_t n) { return std::vector<BYTE>(good.begin(), good.begin() + n); };
     struct Case {
         const char* catches;
         std::vector<BYTE> block;
     } const cases[] = {
         {"empty", {}},
         {"header truncated", cut(39)},
-        {"last row one byte short (its padding)", cut(good.size() - 1)},
+        {"last row one byte short (its padding)", cut(std::ssize(good) - 1)},
         {"rows missing", cut(40 + 140)},
         {"biSize beyond the block", Edited(good, [](auto& h) { h.biSize = 0x7FFFFFF0; })},
         {"biSize below a header", Edited(good, [](auto& h) { h.biSize = 12; })},

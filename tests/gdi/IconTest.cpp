@@ -128,7 +128,7 @@ TEST_F(IconTest, LoadIconSharesOneHandleAndGetIconInfoGivesOwnedBitmaps)
     DeleteDC(dc);
     EXPECT_TRUE(DeleteObject(info.hbmColor));
     EXPECT_TRUE(DeleteObject(info.hbmMask));
-    auto small = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(128), IMAGE_ICON, 16, 16, 0));
+    auto* small = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(128), IMAGE_ICON, 16, 16, 0));
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(win::GetIconPixels(small)->width, 16);
     DestroyIcon(small);

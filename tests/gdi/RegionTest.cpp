@@ -273,7 +273,7 @@ TEST_F(RegionTest, DeletedAndWrongTypeHandlesFailHarmlessly)
     EXPECT_EQ(GetRegionData(h, 0, nullptr), 0u);
     EXPECT_EQ(CombineRgn(h, h, h, RGN_OR), ERROR);
     EXPECT_FALSE(DeleteObject(h)) << "a second delete";
-    auto asRgn = reinterpret_cast<HRGN>(brush);
+    auto* asRgn = reinterpret_cast<HRGN>(brush);
     EXPECT_EQ(GetRgnBox(asRgn, &box), ERROR);
     EXPECT_EQ(OffsetRgn(asRgn, 1, 1), ERROR);
     EXPECT_FALSE(SetRectRgn(asRgn, 0, 0, 1, 1));

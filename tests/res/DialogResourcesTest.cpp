@@ -146,7 +146,7 @@ TEST(DialogResources, TemplatesMatchTheirTables)
             EXPECT_EQ(item.cy, c.cy);
             EXPECT_TRUE(item.windowClass.isOrdinal);
             EXPECT_EQ(item.windowClass.ordinal, c.windowClass);
-            if (auto* ordinal = std::get_if<WORD>(&c.text)) {
+            if (const auto* ordinal = std::get_if<WORD>(&c.text)) {
                 EXPECT_TRUE(item.title.isOrdinal);
                 EXPECT_EQ(item.title.ordinal, *ordinal);
             } else {

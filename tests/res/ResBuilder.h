@@ -17,7 +17,7 @@ public:
     // Starts with the compiler's empty format-marker entry.
     ResBuilder() { entry(WORD{0}, WORD{0}, 0, {}); }
 
-    ResBuilder& entry(const ResId& type, const ResId& name, WORD language, std::vector<BYTE> data)
+    ResBuilder& entry(const ResId& type, const ResId& name, WORD language, const std::vector<BYTE>& data)
     {
         TemplateBuilder header;
         id(header, type);
@@ -44,7 +44,7 @@ public:
 private:
     static void id(TemplateBuilder& b, const ResId& value)
     {
-        if (auto* ordinal = std::get_if<WORD>(&value))
+        if (const auto* ordinal = std::get_if<WORD>(&value))
             b.ordinal(*ordinal);
         else
             b.text(std::get<std::u16string>(value));

@@ -228,6 +228,8 @@ TEST_F(LoadString, CopiesAndTruncates)
         std::u16string buffer(80, u'#');
         int result = LoadStringW(m_module, c.id, buffer.data(), c.bufferUnits);
         EXPECT_EQ(result, c.expected) << "id " << c.id << " buffer " << c.bufferUnits;
+        // The text up to the first NUL: c_str() cuts it there.
+        // NOLINTNEXTLINE(readability-redundant-string-cstr)
         EXPECT_EQ(std::u16string(buffer.c_str()), c.text) << "id " << c.id << " buffer " << c.bufferUnits;
         EXPECT_EQ(buffer[static_cast<std::size_t>(c.bufferUnits)], u'#') << "wrote past the buffer";
     }

@@ -63,6 +63,7 @@ TEST(WhiteMasks, EveryFormMarksExactlyThePureWhitePixels)
             SCOPED_TRACE(c.catches);
             SCOPED_TRACE(nWidth);
             std::vector<Pixel> row;
+            row.reserve(static_cast<std::size_t>(nWidth));
             for (LONG x = 0; x < nWidth; ++x)
                 row.push_back(c.pixel(x));
             const std::vector<uint64_t> want = Expected(row);

@@ -14,8 +14,6 @@
 #include <sstream>
 #include <thread>
 
-extern char** environ;
-
 namespace childproc {
 namespace {
 
@@ -37,6 +35,7 @@ bool WaitFor(Condition done, Clock::duration deadline)
 std::vector<char*> Pointers(std::vector<std::string>& strings)
 {
     std::vector<char*> out;
+    out.reserve(strings.size() + 1);
     for (auto& s : strings)
         out.push_back(s.data());
     out.push_back(nullptr);
@@ -58,7 +57,7 @@ bool OnPath(const std::string& tool)
     const char* path = std::getenv("PATH");
     std::istringstream dirs(path ? path : "");
     for (std::string dir; std::getline(dirs, dir, ':');) {
-        if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0)
+        if (!dir.empty() && access((dir + "/").append(tool).c_str(), X_OK) == 0)
             return true;
     }
     return false;

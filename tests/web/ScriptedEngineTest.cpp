@@ -40,7 +40,7 @@ public:
     {
         events.push_back(u"navigate " + std::u16string(request.url) + u" [" + std::u16string(request.targetFrame) +
                          u"]");
-        return cancel.count(std::u16string(request.url)) ? NavigationVerdict::Cancel : NavigationVerdict::Proceed;
+        return cancel.contains(std::u16string(request.url)) ? NavigationVerdict::Cancel : NavigationVerdict::Proceed;
     }
     void DocumentComplete(std::u16string_view url) override { events.push_back(u"complete " + std::u16string(url)); }
     HRESULT GetHostInfo(DOCHOSTUIINFO* info) override

@@ -72,6 +72,7 @@ TEST_F(WindowTree, DestroyedHandlesFailHarmlesslyAndAreNeverReused)
     EXPECT_FALSE(GetWindowRect(first, &r));
     EXPECT_EQ(GetParent(first), nullptr);
     std::vector<HWND> later;
+    later.reserve(50);
     for (int i = 0; i < 50; ++i) {
         later.push_back(MakeTopLevel(WS_POPUP, {0, 0, 10, 10}));
     }

@@ -501,7 +501,10 @@ cairo_surface_t* makeSkinPreview(SkinKind kind, cairo_surface_t* skin, cairo_sur
         cairo_save(cr);
         cairo_rectangle(cr, kMargin + b.x, kMargin + b.y, b.cx, b.cy);
         cairo_clip(cr);
-        cairo_set_source_surface(cr, b.picture, kMargin + b.x + (b.cx - pw) / 2, kMargin + b.y + (b.cy - ph) / 2);
+        // Whole pixels, so the button pictures stay sharp.
+        const int dx = (b.cx - pw) / 2;
+        const int dy = (b.cy - ph) / 2;
+        cairo_set_source_surface(cr, b.picture, kMargin + b.x + dx, kMargin + b.y + dy);
         cairo_paint(cr);
         cairo_restore(cr);
     }

@@ -252,13 +252,13 @@ const ResourceModule* moduleFromHandle(HMODULE hModule)
     ModuleRegistry& modules = registry();
     if (!hModule)
         return modules.executable;
-    auto* module = reinterpret_cast<const ResourceModule*>(hModule);
-    return modules.live.count(module) ? module : nullptr;
+    const auto* module = reinterpret_cast<const ResourceModule*>(hModule);
+    return modules.live.contains(module) ? module : nullptr;
 }
 
 const ResourceEntry* entryFromHandle(const ResourceModule* module, HRSRC hResInfo)
 {
-    auto* entry = reinterpret_cast<const ResourceEntry*>(hResInfo);
+    const auto* entry = reinterpret_cast<const ResourceEntry*>(hResInfo);
     return (module && entry && module->holds(entry)) ? entry : nullptr;
 }
 

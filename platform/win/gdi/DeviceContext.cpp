@@ -69,13 +69,13 @@ std::vector<RECT> ClipRects(const RECT& bounds, const std::optional<Region>& cli
 
 }  // namespace
 
-RECT ToPixels(const RECT& r, POINT o)
+RECT ToPixels(const RECT& logical, POINT offset)
 {
     auto sat = [](std::int64_t v) {
         return static_cast<LONG>(std::clamp<std::int64_t>(v, -(std::int64_t{1} << 29), std::int64_t{1} << 29));
     };
-    return RECT{sat(std::int64_t{r.left} + o.x), sat(std::int64_t{r.top} + o.y), sat(std::int64_t{r.right} + o.x),
-                sat(std::int64_t{r.bottom} + o.y)};
+    return RECT{sat(std::int64_t{logical.left} + offset.x), sat(std::int64_t{logical.top} + offset.y),
+                sat(std::int64_t{logical.right} + offset.x), sat(std::int64_t{logical.bottom} + offset.y)};
 }
 
 bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
@@ -201,8 +201,6 @@ BOOL DeleteDC(HDC hdc)
         CallRecord("DeleteDC").Arg("hdc", HandleArg(hdc)).Result(ok);
     return ok;
 }
-
-int SelectClipRgn(HDC hdc, HRGN hrgn);
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
 {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <span>
 #include <stdexcept>
 
 namespace win::gdi {
@@ -415,9 +416,10 @@ bool Region::Valid() const
             const RECT& prev = m_rects[prevStart];
             if (m_rects[i].top < prev.bottom)
                 return false;
-            if (m_rects[i].top == prev.bottom && end - i == prevEnd - prevStart &&
-                std::equal(m_rects.begin() + i, m_rects.begin() + end, m_rects.begin() + prevStart,
-                           [](const RECT& p, const RECT& q) { return p.left == q.left && p.right == q.right; }))
+            const std::span<const RECT> all(m_rects);
+            if (m_rects[i].top == prev.bottom &&
+                std::ranges::equal(all.subspan(i, end - i), all.subspan(prevStart, prevEnd - prevStart),
+                                   [](const RECT& p, const RECT& q) { return p.left == q.left && p.right == q.right; }))
                 return false;
         }
         prevStart = i;

@@ -56,8 +56,8 @@ public:
 
     // True iff pixel (x, y) belongs to the region.
     [[nodiscard]] bool Contains(LONG x, LONG y) const;
-    // True iff some pixel of r belongs to the region.
-    [[nodiscard]] bool Overlaps(const RECT& r) const;
+    // True iff some pixel of q belongs to the region.
+    [[nodiscard]] bool Overlaps(const RECT& q) const;
     // Moves the region; false, leaving it unchanged, when a coordinate would overflow.
     [[nodiscard]] bool Translate(LONG dx, LONG dy);
 

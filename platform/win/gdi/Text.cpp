@@ -208,6 +208,7 @@ void Render(const DrawTarget& t, PangoLayout* layout, POINT at, const std::optio
     CopyPixels(px, box.left, box.top, stage, 0, 0, w, h, plain);
     cairo_surface_mark_dirty(s);
     std::vector<RECT> local;
+    local.reserve(clip.size());
     for (const RECT& c : clip)
         local.push_back(Offset(c, -box.left, -box.top));
     cairo_t* cr = cairo_create(s);

@@ -569,6 +569,7 @@ LRESULT OnActivate(HWND hWnd, WPARAM wParam)
 {
     if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
         HWND focus = System()->focus;
+        // NOLINTNEXTLINE(readability-suspicious-call-argument): hWnd is the parent asked about.
         if (!focus || (focus != hWnd && !IsChild(hWnd, focus))) {
             SetFocus(hWnd);
         }

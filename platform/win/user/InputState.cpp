@@ -125,7 +125,7 @@ HWND Descend(HWND hwnd, POINT p, const std::set<HWND>& skip)
     Window* w = Get(hwnd);
     for (HWND c : w->children) {
         Window* cw = Get(c);
-        if (cw && cw->IsVisibleFlag() && !(cw->style & WS_DISABLED) && !skip.count(c) && InShape(*cw, p)) {
+        if (cw && cw->IsVisibleFlag() && !(cw->style & WS_DISABLED) && !skip.contains(c) && InShape(*cw, p)) {
             const RECT client = detail::ScreenClientOf(*w);
             if (PtInRect(&client, p)) {
                 return Descend(c, p, skip);
@@ -140,7 +140,7 @@ HWND DeepestAt(POINT p, const std::set<HWND>& skip, HWND only)
 {
     for (HWND h : System()->zOrder) {
         Window* w = Get(h);
-        if (w && (!only || h == only) && w->IsVisibleFlag() && !skip.count(h) && InShape(*w, p)) {
+        if (w && (!only || h == only) && w->IsVisibleFlag() && !skip.contains(h) && InShape(*w, p)) {
             return Descend(h, p, skip);
         }
     }

@@ -245,6 +245,7 @@ LRESULT CALLBACK BarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CONTEXTMENU:
         // Only from the mouse: the bar never has the keyboard.
         if (HWND target = detail::MinimizedTitleBarTarget(hwnd)) {
+            // NOLINTNEXTLINE(readability-suspicious-call-argument): the menu is the target's, over the bar.
             detail::OpenSystemMenu(target, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, hwnd);
         }
         return 0;

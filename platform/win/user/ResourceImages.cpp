@@ -27,7 +27,7 @@ std::span<const BYTE> ResourceBytes(HINSTANCE module, LPCWSTR name, LPCWSTR type
     if (!info)
         return {};
     HGLOBAL data = LoadResource(module, info);
-    auto* bytes = static_cast<const BYTE*>(LockResource(data));
+    const auto* bytes = static_cast<const BYTE*>(LockResource(data));
     DWORD size = SizeofResource(module, info);
     if (!bytes || !size)
         return {};

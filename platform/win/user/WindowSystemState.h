@@ -139,7 +139,7 @@ public:
 
     // display::InputSink
     void Input(const display::InputEvent& event) override;
-    display::ForeignInput FilterForeignInput(display::WindowId target, const display::InputEvent& event) override;
+    display::ForeignInput FilterForeignInput(display::WindowId id, const display::InputEvent& e) override;
     void UserMovedWindow(display::WindowId id, display::Point topLeft) override;
     void UserResizedWindow(display::WindowId id, const display::Rect& screenRect) override;
     void UserMinimizedWindow(display::WindowId id) override;
@@ -167,7 +167,7 @@ void CollectGarbage();
 RECT ScreenRectOf(const Window& w);    // window rectangle in screen coordinates
 RECT ScreenClientOf(const Window& w);  // client rectangle in screen coordinates
 POINT ClientOriginOnScreen(const Window& w);
-RECT ComputeClient(DWORD style, DWORD exStyle, const RECT& windowRect);
+RECT ComputeClient(DWORD style, DWORD exStyle, const RECT& r);
 void Frame(DWORD style, DWORD exStyle, int& cx, int& cyTop, int& cyBottom);
 bool HasCaption(DWORD style);
 
@@ -184,10 +184,10 @@ void PresentSurface(const Window& root);
 // SM_CYMAXTRACK), as the platform bounds it, so that no request reaches
 // past the screen's scale for its surface.
 SIZE BoundedSize(DWORD style, int cx, int cy);
-MINMAXINFO MinMaxInfo(HWND hwnd);                    // the defaults from the work area, after WM_GETMINMAXINFO
-std::vector<display::Monitor> Monitors();            // the presenter's, never none
-std::size_t MonitorIndexOf(const RECT& screenRect);  // overlapped most, else nearest
-display::Rect WorkAreaOf(HWND hwnd);                 // the work area of the window's monitor
+MINMAXINFO MinMaxInfo(HWND hwnd);           // the defaults from the work area, after WM_GETMINMAXINFO
+std::vector<display::Monitor> Monitors();   // the presenter's, never none
+std::size_t MonitorIndexOf(const RECT& r);  // overlapped most, else nearest, of a screen rectangle
+display::Rect WorkAreaOf(HWND hwnd);        // the work area of the window's monitor
 void InvalidateAll(Window& w, bool frame);
 // WM_NCPAINT and WM_ERASEBKGND, now, for the window and each visible
 // descendant whose frame or erase is pending; the update areas stay.
@@ -215,7 +215,7 @@ bool SystemMenuHas(HWND hwnd, UINT id);  // an enabled item of the window's syst
 void OpenSystemMenu(HWND hwnd, POINT at, HWND over);
 // The default WM_CONTEXTMENU: the system menu where the press or key asks for it.
 LRESULT DefaultContextMenu(HWND hwnd, WPARAM wParam, LPARAM lParam);
-LRESULT HitTest(const Window& w, POINT screen);  // the default WM_NCHITTEST answer
+LRESULT HitTest(const Window& w, POINT pt);  // the default WM_NCHITTEST answer at a screen point
 
 void DropWindowFromQueues(HWND hwnd);
 void KillWindowTimers(HWND hwnd);
