@@ -17,6 +17,7 @@ packages=(
   xvfb xauth xdotool imagemagick
   openbox wmctrl x11-utils   # the end-to-end tests run under a window manager too (xprop reads its states)
   desktop-file-utils appstream  # validating the desktop entry and the AppStream metadata
+  man-db                     # the packaging test renders the manual page with man -l
   clang-format               # tools/check-format.sh
   clang-tidy                 # tools/check-tidy.sh
   weston xwayland            # the end-to-end tests under a Wayland compositor (x11-utils: xwininfo)

@@ -287,7 +287,7 @@ TEST_P(OnWeston, TheGameWindowSizedByItsLeftEdgeAndTopLeftCornerGrowsThatWay)
 {
     if (X11())
         GTEST_SKIP() << "through Xwayland the window system sizes by the edges itself, as on X11, and weston "
-                        "does not follow an X11 window's sizing by its left or top edge (see the README's Desktops)";
+                        "does not follow an X11 window's sizing by its left or top edge (see docs/desktops.md)";
     const WindowGeometry list = ServerList();
     ASSERT_FALSE(HasFailure());
     const std::optional<WindowGeometry> placed = Game(list);

@@ -6,13 +6,15 @@
 # must depend on the shared libraries the launcher links (as dpkg-shlibdeps
 # found them) and on a font with Chinese glyphs, and only on packages this
 # Debian knows, and the launcher
-# unpacked from it must run (--version, without a display).
+# unpacked from it must run (--version, without a display). The manual page
+# must render without a warning and say what --help says: each option, the
+# setting with the build's default, each exit status.
 set -euo pipefail
 cmake=$1 cpack=$2 build=$3 work=$4 version=$5
 
-for tool in dpkg-deb dpkg-shlibdeps; do
+for tool in dpkg-deb dpkg-shlibdeps man; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (Debian package dpkg-dev)"
+    echo "SKIP: $tool is not installed (Debian package dpkg-dev or man-db)"
     exit 77
   fi
 done
@@ -27,12 +29,50 @@ share/icons/hicolor/16x16/apps/varnek.png
 share/icons/hicolor/256x256/apps/varnek.png
 share/icons/hicolor/32x32/apps/varnek.png
 share/icons/hicolor/48x48/apps/varnek.png
+share/man/man1/varnek.1.gz
 share/metainfo/org.varnek.launcher.metainfo.xml"
 
 check_version() {
   local out
   out=$(env -i "$1" --version) || fail "$1 --version ended with $?"
   [ "$out" = "varnek (Quorvane micro client) $version" ] || fail "$1 --version printed: $out"
+}
+
+# One section of the rendered page: from its heading to the next one.
+man_section() {
+  awk -v name="$2" '/^[A-Z]/ { on = ($0 == name); next } on' <<<"$1"
+}
+
+check_man_page() {
+  local page=$1 launcher=$2 rendered warnings help
+  warnings=$(MANWIDTH=100 LC_ALL=C.UTF-8 man --warnings --nh --nj -l "$page" 2>&1 >/dev/null) ||
+    fail "man -l $page ended with $?"
+  [ -z "$warnings" ] || fail "man -l $page warns:"$'\n'"$warnings"
+  rendered=$(MANWIDTH=100 LC_ALL=C.UTF-8 man --nh --nj -l "$page")
+  help=$(env -i "$launcher" --help)
+  grep -qxF "varnek - the Quorvane micro client" <<<"$(man_section "$rendered" NAME | sed 's/^ *//')" ||
+    fail "the manual page's NAME line is not the launcher's"
+  grep -qF "varnek $version" <<<"$rendered" || fail "the manual page does not give version $version"
+  local options statuses default
+  options=$(grep -oE '^  --[a-z-]+' <<<"$help" | tr -d ' ')
+  [ -n "$options" ] || fail "--help lists no options:"$'\n'"$help"
+  for option in $options; do
+    grep -qE "^ +$option( |$)" <<<"$(man_section "$rendered" OPTIONS)" ||
+      fail "the manual page's OPTIONS lack $option"
+  done
+  default=$(sed -n 's/.*Unset or empty: \(.*\)\.$/\1/p' <<<"$help")
+  [ -n "$default" ] || fail "--help gives no default host:"$'\n'"$help"
+  grep -qF "$default" <<<"$(man_section "$rendered" ENVIRONMENT)" ||
+    fail "the manual page's ENVIRONMENT does not give the default host $default"
+  statuses=$(sed -n '/^Exit status:/,$p' <<<"$help" | grep -oE '\b[0-9]+\b')
+  [ -n "$statuses" ] || fail "--help gives no exit statuses:"$'\n'"$help"
+  for status in $statuses; do
+    grep -qE "^ +$status( |$)" <<<"$(man_section "$rendered" "EXIT STATUS")" ||
+      fail "the manual page's EXIT STATUS lacks $status"
+  done
+  for path in '$XDG_DATA_HOME/varnek/cookies.sqlite' '$XDG_CACHE_HOME/varnek/'; do
+    grep -qF "$path" <<<"$(man_section "$rendered" FILES)" || fail "the manual page's FILES lack $path"
+  done
 }
 
 # The install, as cmake --install does it, but with its manifest in the work
@@ -45,6 +85,7 @@ grep -qF "\"$work/\${CMAKE_INSTALL_MANIFEST}\"" "$work/cmake_install.cmake" ||
 installed=$(cd "$work/stage" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$installed" = "$expected" ] || fail "the install tree holds:"$'\n'"$installed"
 check_version "$work/stage/bin/varnek"
+check_man_page "$work/stage/share/man/man1/varnek.1.gz" "$work/stage/bin/varnek"
 
 # Each icon has the size of its folder.
 for size in 16 32 48 256; do
@@ -84,4 +125,5 @@ done
 
 dpkg-deb -x "$deb" "$work/root"
 check_version "$work/root/usr/bin/varnek"
+check_man_page "$work/root/usr/share/man/man1/varnek.1.gz" "$work/root/usr/bin/varnek"
 echo "OK: $deb"

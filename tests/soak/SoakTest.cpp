@@ -15,7 +15,7 @@
 // memory services no block. No step of a round holds more.
 //
 // The number of rounds is VARNEK_SOAK_CYCLES (500 by default); the full soak
-// is 10,000 (see the README). In the sanitizer build LeakSanitizer checks
+// is 10,000 (see docs/reliability.md). In the sanitizer build LeakSanitizer checks
 // the process at its end.
 #include "tests/app/LauncherWorld.h"
 
