@@ -2,7 +2,7 @@
 
 #include "res/resource.h"
 
-CAboutDlg::CAboutDlg() : CDialogEx(IDD_ABOUT) {}
+CAboutDlg::CAboutDlg(CWnd* pParentWnd) : CDialogEx(IDD_ABOUT, pParentWnd) {}
 
 CAboutDlg::~CAboutDlg() = default;
 

@@ -1,11 +1,12 @@
-// CAboutDlg: the About box, run modally from the main window's system menu.
+// CAboutDlg: the About box, run modally from the system menu of either
+// skinned window.
 #pragma once
 
 #include "platform/afx/DialogEx.h"
 
 class CAboutDlg : public CDialogEx {
 public:
-    CAboutDlg();
+    explicit CAboutDlg(CWnd* pParentWnd = nullptr);
     ~CAboutDlg() override;
 
 protected:

@@ -1,5 +1,6 @@
 #include "app/VARNEKServicesDlg.h"
 
+#include "app/AboutDlg.h"
 #include "app/AboutItem.h"
 #include "app/VARNEKGameDlg.h"
 #include "app/WebHost.h"
@@ -162,9 +163,13 @@ void CVARNEKServicesDlg::RunCloseSteps()
 
 void CVARNEKServicesDlg::OnSysCommand(UINT nID, LPARAM lParam)
 {
-    // The About item this window carries does nothing here.
-    if ((nID & 0xFFF0) == IDM_ABOUT)
+    // Owned by this window rather than the hidden main window, so that it
+    // opens over the list and the list waits for it.
+    if ((nID & 0xFFF0) == IDM_ABOUT) {
+        CAboutDlg dlgAbout(this);
+        dlgAbout.DoModal();
         return;
+    }
     CNoBorderDlg::OnSysCommand(nID, lParam);
 }
 

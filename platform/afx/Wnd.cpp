@@ -23,6 +23,34 @@ namespace {
 
 HWND HwndOf(const CWnd* pWnd) { return pWnd != nullptr ? pWnd->m_hWnd : nullptr; }
 
+// Where a dialog stood, and how, when its WM_INITDIALOG arrived.
+struct InitDialogPlacement {
+    RECT rect{};
+    DWORD style = 0;
+};
+
+// A template's position is relative to its owner's corner, so a modal
+// dialog that its own WM_INITDIALOG did not place is centred over its owner
+// (or the work area when it has none), as the framework always did. A
+// dialog that asks the dialog manager for a place keeps it, and so do
+// modeless ones, whose owner stays enabled.
+void CentreDialogNobodyPlaced(CWnd& wnd, const InitDialogPlacement& before)
+{
+    if ((before.style & (WS_VISIBLE | DS_ABSALIGN | DS_CENTER | DS_CENTERMOUSE)) != 0 ||
+        (wnd.GetStyle() & (WS_VISIBLE | WS_CHILD)) != 0) {
+        return;
+    }
+    RECT rect{};
+    if (!::GetWindowRect(wnd.m_hWnd, &rect) || rect.left != before.rect.left || rect.top != before.rect.top) {
+        return;
+    }
+    HWND hWndOwner = ::GetWindow(wnd.m_hWnd, GW_OWNER);
+    if (hWndOwner != nullptr && ::IsWindowEnabled(hWndOwner)) {
+        return;
+    }
+    wnd.CenterWindow();
+}
+
 }  // namespace
 
 CWnd::~CWnd()
@@ -203,8 +231,16 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
     } else {
         const afx::SentMessage saved = state.lastSent;
         state.lastSent = {hWnd, message, wParam, lParam};
+        InitDialogPlacement before;
+        if (message == WM_INITDIALOG) {
+            ::GetWindowRect(hWnd, &before.rect);
+            before.style = pWnd->GetStyle();
+        }
         lResult = pWnd->WindowProc(message, wParam, lParam);
         state.lastSent = saved;
+        if (message == WM_INITDIALOG && ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == pWnd) {
+            CentreDialogNobodyPlaced(*pWnd, before);
+        }
     }
     if (message == WM_NCDESTROY) {
         // The object may be deleted by now; only the maps are looked at. A

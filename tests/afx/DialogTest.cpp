@@ -35,9 +35,15 @@ public:
         if (m_pLog)
             m_pLog->push_back(m_name + " " + what);
     }
+    std::function<void()> m_onInit;  // runs inside OnInitDialog
+    CRect m_rcAtInit;                // where the dialog manager put it
+
     BOOL OnInitDialog() override
     {
         Note("init");
+        GetWindowRect(&m_rcAtInit);
+        if (m_onInit)
+            m_onInit();
         return CDialogEx::OnInitDialog();
     }
     void OnOK() override
@@ -180,6 +186,46 @@ TEST_F(DialogTest, DoModalDisablesTheOwnerUntilTheDialogEnds)
     EXPECT_TRUE(main.IsWindowEnabled());
     EXPECT_EQ(modal.m_hWnd, nullptr) << "the window is gone, the object stays";
     EXPECT_EQ(::GetActiveWindow(), main.m_hWnd);
+}
+
+// A template places a dialog at its owner's corner. A modal dialog that its
+// initialisation did not place opens centred over its owner instead; one it
+// placed stays there, and a modeless one, whose owner stays enabled, stays
+// where the template put it.
+TEST_F(DialogTest, AModalDialogNobodyPlacedOpensCentredOverItsOwner)
+{
+    CTestDlg main;
+    ASSERT_TRUE(main.Create(IDD_TWO_BUTTONS));
+    m_app.m_pMainWnd = &main;
+    main.SetWindowPos(nullptr, 300, 200, 500, 400, SWP_NOZORDER);
+    const CPoint ownerCentre(550, 400);
+
+    auto runModal = [&](CTestDlg& modal) {
+        CRect rect;
+        m_world.AddIdleStep([&] {
+            modal.GetWindowRect(&rect);
+            modal.PostMessage(WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_EQ(modal.DoModal(), IDOK);
+        return rect;
+    };
+
+    CTestDlg centred(IDD_HIDDEN);
+    const CRect rcCentred = runModal(centred);
+    EXPECT_NE(centred.m_rcAtInit.TopLeft(), rcCentred.TopLeft()) << "the template's place is not the centre";
+    EXPECT_LE(std::abs(rcCentred.CenterPoint().x - ownerCentre.x), 1) << rcCentred.left;
+    EXPECT_LE(std::abs(rcCentred.CenterPoint().y - ownerCentre.y), 1) << rcCentred.top;
+    EXPECT_EQ(rcCentred.Size(), centred.m_rcAtInit.Size());
+
+    CTestDlg placed(IDD_HIDDEN);
+    placed.m_onInit = [&] { placed.SetWindowPos(nullptr, 7, 9, 0, 0, SWP_NOSIZE | SWP_NOZORDER); };
+    EXPECT_EQ(runModal(placed).TopLeft(), CPoint(7, 9));
+
+    CTestDlg modeless(IDD_HIDDEN, &main);
+    ASSERT_TRUE(modeless.Create(IDD_HIDDEN, &main));
+    CRect rcModeless;
+    modeless.GetWindowRect(&rcModeless);
+    EXPECT_EQ(rcModeless, modeless.m_rcAtInit);
 }
 
 TEST_F(DialogTest, NestedModalRunsEndInnerFirst)

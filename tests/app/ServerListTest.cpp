@@ -193,7 +193,7 @@ TEST_F(ServerList, EnterReachesThePageAndNeverClosesTheList)
     EXPECT_FALSE(services.IsIconic());
 }
 
-TEST_F(ServerList, AboutCommandDoesNothingHere)
+TEST_F(ServerList, AboutCommandOpensTheAboutBoxOverTheList)
 {
     CVARNEKServicesDlg& services = Open();
     // The item is there as in the main window, so choosing it sends the command.
@@ -207,10 +207,16 @@ TEST_F(ServerList, AboutCommandDoesNothingHere)
     ::GetMenuStringW(hMenu, IDM_ABOUT, szText, 64, MF_BYCOMMAND);
     EXPECT_EQ(std::u16string(szText), u"&About VARNEK...");
 
-    m_world.AddIdleStep([] { ADD_FAILURE() << "a modal loop ran"; });
+    HWND hAboutOwner = nullptr;
+    m_world.AddIdleStep([&] {
+        const HWND hAbout = ::GetActiveWindow();
+        hAboutOwner = ::GetWindow(hAbout, GW_OWNER);
+        ::PostMessageW(hAbout, WM_COMMAND, IDOK, 0);
+    });
     m_world.ChooseSystemMenuItem(services.GetSafeHwnd(), IDM_ABOUT);
     Pump();
-    EXPECT_EQ(m_world.Presenter().PendingIdleSteps(), 1u);
+    EXPECT_EQ(m_world.Presenter().PendingIdleSteps(), 0u) << "no modal loop ran";
+    EXPECT_EQ(hAboutOwner, services.GetSafeHwnd());
     EXPECT_TRUE(services.IsWindowVisible());
     EXPECT_TRUE(services.IsWindowEnabled());
 }

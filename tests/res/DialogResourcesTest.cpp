@@ -2,6 +2,7 @@
 // the template parser.
 #include "platform/win/user/DialogTemplate.h"
 #include "platform/win/user/WinUser.h"
+#include "res/Version.h"
 #include "res/resource.h"
 #include "tests/res/ResourceBytes.h"
 
@@ -54,7 +55,7 @@ const Dialog kDialogs[] = {
      {
          {-1, kStatic, WORD{IDI_APP}, 14, 14, 20, 20, SS_ICON},
          {-1, kStatic, u"Quorvane登陆器, Version 1.0", 42, 14, 114, 8, WS_GROUP | SS_LEFT | SS_NOPREFIX},
-         {-1, kStatic, u"Copyright (C) 2024 Varnek", 42, 26, 114, 8, WS_GROUP | SS_LEFT},
+         {-1, kStatic, u"" VARNEK_ABOUT_VERSION_LINE, 42, 26, 114, 8, WS_GROUP | SS_LEFT},
          {IDOK, kButton, u"OK", 113, 41, 50, 14, WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON},
      }},
     {IDD_LAUNCHER,
