@@ -12,16 +12,22 @@
 //   --arrivals writes "<nanoseconds> <target>" for each request the moment it
 //   has arrived, on the monotonic clock, so that a benchmark can time a
 //   client's first request from its exec.
+//   A port another server listens on is an error (status 1), never shared.
+#include "demo/DemoLogin.h"
+
 #include <httplib.h>
 
-#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
+#include <sys/socket.h>
 #include <time.h>
 
 namespace {
@@ -85,16 +91,23 @@ std::string LogSafe(std::string_view text)
     return out;
 }
 
-// A user name as the demo keeps it in a cookie: letters and digits only, so
-// that no input can add attributes or other cookies to the header.
-std::string CookieSafe(std::string_view text)
+// The start page's file, read for each request so that edits show at once;
+// empty when it cannot be read.
+std::string ReadPage(const std::string& path)
 {
-    std::string out;
-    for (const char c : text) {
-        if (std::isalnum(static_cast<unsigned char>(c)) && out.size() < 32)
-            out += c;
-    }
-    return out;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return in ? text.str() : std::string();
+}
+
+// httplib's own options add SO_REUSEPORT, which lets a second server bind
+// the same port and take half the requests. SO_REUSEADDR alone still lets a
+// server come back on its port at once after one that stopped.
+void ListenAlone(int sock)
+{
+    const int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
 
 }  // namespace
@@ -126,16 +139,26 @@ int main(int argc, char** argv)
     }
 
     httplib::Server server;
-    if (arrivals) {
-        server.set_pre_routing_handler([arrivals](const httplib::Request& req, httplib::Response&) {
+    server.set_socket_options(ListenAlone);
+    // The start page shows who is logged in, from the request's cookies.
+    const std::string startPage = options->root + "/server/client/index.html";
+    server.set_pre_routing_handler([arrivals, startPage](const httplib::Request& req, httplib::Response& res) {
+        if (arrivals) {
             timespec now{};
             clock_gettime(CLOCK_MONOTONIC, &now);
             std::fprintf(arrivals, "%lld %s\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
                          LogSafe(req.target).c_str());
             std::fflush(arrivals);
+        }
+        if (req.method != "GET" || (req.path != "/server/client/" && req.path != "/server/client/index.html"))
             return httplib::Server::HandlerResponse::Unhandled;
-        });
-    }
+        std::string page = ReadPage(startPage);
+        if (page.empty())
+            return httplib::Server::HandlerResponse::Unhandled;
+        res.set_content(demo::StartPageFor(std::move(page), demo::LoggedInUser(req.get_header_value("Cookie"))),
+                        "text/html; charset=utf-8");
+        return httplib::Server::HandlerResponse::Handled;
+    });
     server.set_file_extension_and_mimetype_mapping("shtml", "text/html; charset=utf-8");
     server.set_file_extension_and_mimetype_mapping("html", "text/html; charset=utf-8");
     if (!server.set_mount_point("/", options->root)) {
@@ -151,10 +174,15 @@ int main(int argc, char** argv)
     // lasts 30 days, as an operator's login would set them; then back to
     // the start page.
     server.Get("/server/client/login", [](const httplib::Request& req, httplib::Response& res) {
-        const std::string user = CookieSafe(req.get_param_value("user"));
+        const std::string user = demo::CookieSafe(req.get_param_value("user"));
         res.set_header("Set-Cookie", "varnek_session=" + user + "; Path=/; HttpOnly; SameSite=Lax");
         if (req.has_param("remember"))
             res.set_header("Set-Cookie", "varnek_login=" + user + "; Max-Age=2592000; Path=/; HttpOnly; SameSite=Lax");
+        res.set_redirect("/server/client/");
+    });
+    server.Get("/server/client/logout", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Set-Cookie", "varnek_session=; Max-Age=0; Path=/; HttpOnly; SameSite=Lax");
+        res.set_header("Set-Cookie", "varnek_login=; Max-Age=0; Path=/; HttpOnly; SameSite=Lax");
         res.set_redirect("/server/client/");
     });
 
@@ -176,7 +204,16 @@ int main(int argc, char** argv)
     const int port = options->port == 0 ? server.bind_to_any_port("127.0.0.1")
                                         : (server.bind_to_port("127.0.0.1", options->port) ? options->port : -1);
     if (port < 0) {
-        std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", options->port);
+        const int error = errno;
+        if (error == EADDRINUSE) {
+            std::fprintf(stderr,
+                         "cannot listen on 127.0.0.1:%d: the port is in use (another demo server?); "
+                         "stop it or pick another port with --port\n",
+                         options->port);
+        } else {
+            std::fprintf(stderr, "cannot listen on 127.0.0.1:%d: %s\n", options->port,
+                         error != 0 ? std::strerror(error) : "no socket");
+        }
         return 1;
     }
     std::printf("listening on http://127.0.0.1:%d/\n", port);

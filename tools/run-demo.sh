@@ -47,6 +47,7 @@ for _ in $(seq 50); do
   if ! kill -0 "$server_pid" 2>/dev/null; then
     echo "run-demo: the demo server did not start:" >&2
     cat "$build/demo-server.out" >&2
+    echo "run-demo: VARNEK_DEMO_PORT picks another port than $port." >&2
     exit 1
   fi
   sleep 0.1
