@@ -59,7 +59,8 @@ std::string StartPageFor(std::string page, const std::string& user)
     } else {
         Replace(page, "{{greeting}}", "欢迎回来 · Welcome back");
         Replace(page, "{{account}}",
-                "<span id=\"user\">" + safe + "</span> 已登录 · logged in · <a id=\"account\" href=\"logout\">退出 Log out</a>");
+                "<span id=\"user\">" + safe +
+                    "</span> 已登录 · logged in · <a id=\"account\" href=\"logout\">退出 Log out</a>");
     }
     return page;
 }

@@ -55,9 +55,8 @@ TEST_F(DemoServer, ASecondServerOnABusyPortFailsAndSaysWhyWhileTheFirstKeepsEver
     ASSERT_EQ(childproc::StartDemoServer(VARNEK_DEMO_SERVER_PATH, m_workDir, m_first, port), std::nullopt);
 
     const std::string out = m_workDir + "/second.out";
-    m_second = childproc::Spawn({VARNEK_DEMO_SERVER_PATH, "--port", std::to_string(port), "--log",
-                                 m_workDir + "/second.log"},
-                                {}, out);
+    m_second = childproc::Spawn(
+        {VARNEK_DEMO_SERVER_PATH, "--port", std::to_string(port), "--log", m_workDir + "/second.log"}, {}, out);
     ASSERT_GT(m_second, 0);
     EXPECT_EQ(ExitStatus(m_second), 1);
     const std::string said = childproc::ReadFile(out);
