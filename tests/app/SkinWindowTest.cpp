@@ -9,6 +9,9 @@
 #include "skin/NoBorderDlg.h"
 #include "skin/SkinPaint.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -407,8 +410,10 @@ TEST_F(SkinWindow, ButtonsCarryTheirPicturesAtTheirPlaces)
 TEST_F(SkinWindow, TheScreenAfterStartUpShowsTheShapedPaintedMainWindow)
 {
     CVARNEKDlg& main = OpenMain();
+    // A picture of it to look at, kept out of the source and build trees.
     const std::string strPath =
-        std::string(::testing::UnitTest::GetInstance()->original_working_dir()) + "/launcher-start.png";
+        (std::filesystem::temp_directory_path() / ("varnek-launcher-start-" + std::to_string(::getpid()) + ".png"))
+            .string();
     EXPECT_TRUE(m_world.Capture(strPath)) << strPath;
 
     const display::Screenshot shot = m_world.CaptureScreen();
