@@ -102,10 +102,9 @@ bool IsGameAddress(LPCWSTR pszAddress)
 {
     if (pszAddress == nullptr)
         return false;
-    const std::u16string_view strAddress(pszAddress);
-    constexpr std::u16string_view kKeys[] = {u"seqid", u"openid", u"openkey", u"platform"};
-    return std::ranges::all_of(
-        kKeys, [&](std::u16string_view strKey) { return strAddress.find(strKey) != std::u16string_view::npos; });
+    const WStringView strAddress(pszAddress);
+    constexpr WStringView kKeys[] = {WTEXT("seqid"), WTEXT("openid"), WTEXT("openkey"), WTEXT("platform")};
+    return std::ranges::all_of(kKeys, [&](WStringView strKey) { return strAddress.find(strKey) != WStringView::npos; });
 }
 
 bool ServerListBeforeNavigate(LPCWSTR pszAddress, void* pContext)
@@ -130,7 +129,7 @@ void CVARNEKServicesDlg::OpenGameWindow(LPCWSTR pszAddress)
         return;
     // The address may be ours (m_strGameUrl) or the engine's; keep a copy
     // before anything else runs.
-    const std::u16string strAddress(pszAddress);
+    const WString strAddress(pszAddress);
     ReleaseGoneGameWindows();
 
     auto pNew = std::make_unique<CVARNEKGameDlg>();

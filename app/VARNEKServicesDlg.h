@@ -37,7 +37,7 @@ public:
     void OpenGameWindow(LPCWSTR pszAddress);
 
     CVARNEKGameDlg* m_pGameDlg;
-    std::u16string m_strGameUrl;
+    WString m_strGameUrl;
     HICON m_hIcon;
     CHtmlCtrl m_browser;
 

@@ -2,8 +2,6 @@
 
 #include "app/WebHostParser.h"
 
-#include <sysexits.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -14,15 +12,16 @@
 
 namespace {
 
-std::u16string CheckedWebHost()
+WString CheckedWebHost()
 {
     const std::string_view value = ChooseWebHostValue(std::getenv("VARNEK_WEB_HOST"), VARNEK_DEFAULT_WEB_HOST);
-    std::optional<std::u16string> host = ParseWebHost(value);
+    const std::optional<std::u16string> host = ParseWebHost(value);
     if (!host) {
         std::fprintf(stderr, "varnek: %s\n", BadWebHostMessage(value).c_str());
-        std::exit(EX_CONFIG);
+        std::exit(kBadSettingStatus);
     }
-    return *std::move(host);
+    // ASCII, one code unit per byte on every platform.
+    return WString(host->begin(), host->end());
 }
 
 }  // namespace
@@ -34,12 +33,12 @@ std::string_view ChooseWebHostValue(const char* pszOverride, const char* pszDefa
     return pszDefault;
 }
 
-const std::u16string& WebHost()
+const WString& WebHost()
 {
-    static const std::u16string strHost = CheckedWebHost();
+    static const WString strHost = CheckedWebHost();
     return strHost;
 }
 
-std::u16string StartPageUrl() { return u"http://" + WebHost() + u"/server/client/"; }
+WString StartPageUrl() { return WTEXT("http://") + WebHost() + WTEXT("/server/client/"); }
 
-std::u16string ServerListUrl() { return u"http://" + WebHost() + u"/server/client/services.shtml"; }
+WString ServerListUrl() { return WTEXT("http://") + WebHost() + WTEXT("/server/client/services.shtml"); }

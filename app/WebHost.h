@@ -9,20 +9,26 @@
 // else ends the process before any page address is built.
 #pragma once
 
+#include "platform/win/base/WinDef.h"
+
 #include <string>
 #include <string_view>
 
+// The status the process ends with when the setting is not a web host:
+// sysexits' EX_CONFIG, which Windows has no header for.
+inline constexpr int kBadSettingStatus = 78;
+
 // The host in its canonical form, without scheme or path, e.g.
-// u"games.example.net:8080". The first call reads and checks the setting;
-// when it is not a web host, the process ends there with EX_CONFIG (78) and
+// "games.example.net:8080". The first call reads and checks the setting;
+// when it is not a web host, the process ends there with kBadSettingStatus and
 // a message on standard error that names the setting and its value.
-const std::u16string& WebHost();
+const WString& WebHost();
 
-// u"http://" + WebHost() + u"/server/client/"
-std::u16string StartPageUrl();
+// "http://" + WebHost() + "/server/client/"
+WString StartPageUrl();
 
-// u"http://" + WebHost() + u"/server/client/services.shtml"
-std::u16string ServerListUrl();
+// "http://" + WebHost() + "/server/client/services.shtml"
+WString ServerListUrl();
 
 // The rule that picks the setting's value: pszOverride (the environment's
 // value, or null) when it is not empty, else pszDefault. An empty variable

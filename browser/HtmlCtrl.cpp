@@ -29,7 +29,7 @@ bool IsBlockedCtrlKey(WPARAM nKey) { return std::ranges::find(kBlockedCtrlKeys, 
 
 // A block from the task allocator holding the text with its terminator, or
 // null when the allocator has none.
-LPWSTR CopyToTaskMemory(const char16_t* pszText, SIZE_T cbText, SIZE_T cbBlock)
+LPWSTR CopyToTaskMemory(const WCHAR* pszText, SIZE_T cbText, SIZE_T cbBlock)
 {
     auto* pBlock = static_cast<LPWSTR>(::CoTaskMemAlloc(cbBlock));
     if (pBlock) {
@@ -40,8 +40,9 @@ LPWSTR CopyToTaskMemory(const char16_t* pszText, SIZE_T cbText, SIZE_T cbBlock)
 }
 
 // Sets one text property from a fresh BSTR; skipped when none can be made.
-template <class I>
-void PutText(I* pTarget, HRESULT (I::*pfnPut)(BSTR), const char16_t* pszValue)
+// The setter is any member taking a BSTR, whatever its calling convention.
+template <class I, class Setter>
+void PutText(I* pTarget, Setter pfnPut, const WCHAR* pszValue)
 {
     BSTR bstr = ::SysAllocString(pszValue);
     if (!bstr)
@@ -128,7 +129,7 @@ void CHtmlCtrl::OnDocumentComplete(LPCTSTR)
     IHTMLBodyElement* pBodyElement = nullptr;
     if (SUCCEEDED(pBody->QueryInterface(IID_IHTMLBodyElement, reinterpret_cast<void**>(&pBodyElement))) &&
         pBodyElement) {
-        PutText(pBodyElement, &IHTMLBodyElement::put_scroll, u"no");
+        PutText(pBodyElement, &IHTMLBodyElement::put_scroll, WTEXT("no"));
         pBodyElement->Release();
     }
 
@@ -136,8 +137,8 @@ void CHtmlCtrl::OnDocumentComplete(LPCTSTR)
     const HRESULT hrStyle = pBody->get_style(&pStyle);
     if (pStyle) {
         if (SUCCEEDED(hrStyle)) {
-            PutText(pStyle, &IHTMLStyle::put_overflow, u"hidden");
-            PutText(pStyle, &IHTMLStyle::put_border, u"none");
+            PutText(pStyle, &IHTMLStyle::put_overflow, WTEXT("hidden"));
+            PutText(pStyle, &IHTMLStyle::put_border, WTEXT("none"));
         }
         pStyle->Release();
     }

@@ -31,7 +31,7 @@ public:
 
     // The address the owning window last handed the control to load; the
     // control itself never changes it.
-    std::u16string m_strUrl;
+    WString m_strUrl;
     // The owning window's hook and its context, installed together before
     // the first navigation; a null hook lets every navigation proceed.
     BeforeNavigateHook m_pfnBeforeNavigate;
@@ -39,8 +39,8 @@ public:
 };
 
 // The host style sheet and namespace the control hands its engine.
-inline constexpr char16_t kHostCss[] = u"BODY {background-color:#ffcccc}";
-inline constexpr char16_t kHostNamespace[] = u"IE;MyTags;MyTags2='play.quorvane.com'";
+inline constexpr WCHAR kHostCss[] = WTEXT("BODY {background-color:#ffcccc}");
+inline constexpr WCHAR kHostNamespace[] = WTEXT("IE;MyTags;MyTags2='play.quorvane.com'");
 
 // Replaces the dialog's placeholder (its child with control id -1) by the
 // control's window over the client rectangle (0, top)-(right, bottom), with

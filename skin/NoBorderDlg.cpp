@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kSkinWidth = 800;
 constexpr int kSkinHeight = 510;
-constexpr WCHAR kCaption[] = u"Quorvane";
+constexpr WCHAR kCaption[] = WTEXT("Quorvane");
 
 }  // namespace
 

@@ -16,9 +16,9 @@ CWinApp*& AppSlot()
     return pApp;
 }
 
-std::u16string Utf8ToUtf16(std::string_view text)
+WString Utf8ToUtf16(std::string_view text)
 {
-    std::u16string result;
+    WString result;
     result.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
@@ -43,16 +43,16 @@ std::u16string Utf8ToUtf16(std::string_view text)
         }
         bValid = bValid && code >= minimum && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
         if (!bValid) {
-            result += u'\uFFFD';
+            result += WTEXT('\uFFFD');
             ++i;
             continue;
         }
         if (code >= 0x10000) {
             code -= 0x10000;
-            result += static_cast<char16_t>(0xD800 + (code >> 10));
-            result += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+            result += static_cast<WCHAR>(0xD800 + (code >> 10));
+            result += static_cast<WCHAR>(0xDC00 + (code & 0x3FF));
         } else {
-            result += static_cast<char16_t>(code);
+            result += static_cast<WCHAR>(code);
         }
         i += nLength;
     }

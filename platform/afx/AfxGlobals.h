@@ -2,10 +2,10 @@
 #pragma once
 
 #include "platform/win/base/WinDef.h"
+#include "platform/win/user/WinUser.h"
 
 class CWinApp;
 class CWnd;
-struct MSG;
 
 // The application object, or null before it is constructed.
 CWinApp* AfxGetApp();

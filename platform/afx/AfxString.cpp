@@ -11,7 +11,7 @@ BOOL CString::LoadString(UINT nID)
     // Strings are at most 65535 units long; grow until one fits with room
     // to spare, since a full buffer may mean the text was cut.
     for (std::size_t nSize = 256; nSize <= 65536; nSize *= 4) {
-        std::vector<WCHAR> buffer(nSize, u'\0');
+        std::vector<WCHAR> buffer(nSize, WTEXT('\0'));
         const int nLength = ::LoadStringW(AfxGetResourceHandle(), nID, buffer.data(), static_cast<int>(nSize));
         if (nLength <= 0) {
             return FALSE;

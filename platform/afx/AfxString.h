@@ -1,5 +1,5 @@
 // CString: the framework's text, UTF-16 like everything else. It is a
-// std::u16string with the few framework members the launcher's code uses, and
+// WString with the few framework members the launcher's code uses, and
 // it converts to LPCTSTR so it can be handed to Win32-shaped calls directly.
 #pragma once
 
@@ -7,14 +7,14 @@
 
 #include <string>
 
-class CString : public std::u16string {
+class CString : public WString {
 public:
     CString() = default;
-    CString(const std::u16string& str) : std::u16string(str) {}
-    CString(std::u16string&& str) noexcept : std::u16string(std::move(str)) {}
+    CString(const WString& str) : WString(str) {}
+    CString(WString&& str) noexcept : WString(std::move(str)) {}
     // A null pointer gives the empty text.
-    CString(LPCTSTR psz) : std::u16string(psz != nullptr ? psz : u"") {}
-    CString(LPCTSTR pch, int nLength) : std::u16string(pch, static_cast<std::size_t>(nLength)) {}
+    CString(LPCTSTR psz) : WString(psz != nullptr ? psz : WTEXT("")) {}
+    CString(LPCTSTR pch, int nLength) : WString(pch, static_cast<std::size_t>(nLength)) {}
 
     int GetLength() const noexcept { return static_cast<int>(size()); }
     bool IsEmpty() const noexcept { return empty(); }

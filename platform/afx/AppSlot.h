@@ -14,6 +14,6 @@ namespace afx {
 CWinApp*& AppSlot();
 
 // UTF-8 as UTF-16; each byte that does not start a valid sequence becomes U+FFFD.
-[[nodiscard]] std::u16string Utf8ToUtf16(std::string_view text);
+[[nodiscard]] WString Utf8ToUtf16(std::string_view text);
 
 }  // namespace afx

@@ -66,8 +66,9 @@ BOOL CDialog::CreateFromTemplate(LPCVOID lpTemplate, HWND hWndOwner, HINSTANCE h
     if (m_hWnd != nullptr || lpTemplate == nullptr) {
         return FALSE;
     }
-    return afx::CreateHooked(
-        this, [&] { return ::CreateDialogIndirectParamW(hInst, lpTemplate, hWndOwner, &AfxDlgProc, 0); });
+    return afx::CreateHooked(this, [&] {
+        return ::CreateDialogIndirectParamW(hInst, static_cast<LPCDLGTEMPLATEW>(lpTemplate), hWndOwner, &AfxDlgProc, 0);
+    });
 }
 
 BOOL CDialog::CreateFromTemplate(std::span<const BYTE> templateBytes, HWND hWndOwner, HINSTANCE hInst)

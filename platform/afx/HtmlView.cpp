@@ -10,7 +10,7 @@
 // The control's automation object. It holds its own reference count, as a
 // COM object must, and outlives the view if someone still holds a reference:
 // the view detaches it when its engine goes, after which every call fails.
-class CBrowserApp final : public IWebBrowser2 {
+class CBrowserApp final : public web::WebBrowser2Base {
 public:
     explicit CBrowserApp(CHtmlView* pView) : m_pView(pView) {}
 
@@ -21,7 +21,7 @@ public:
     }
     void SetEngine(web::Engine* pEngine) { m_pEngine = pEngine; }
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
     {
         if (!ppv)
             return E_POINTER;
@@ -33,8 +33,8 @@ public:
         *ppv = nullptr;
         return E_NOINTERFACE;
     }
-    ULONG AddRef() override { return ++m_nRefs; }
-    ULONG Release() override
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_nRefs; }
+    ULONG STDMETHODCALLTYPE Release() override
     {
         const ULONG nRefs = --m_nRefs;
         if (nRefs == 0)
@@ -42,12 +42,12 @@ public:
         return nRefs;
     }
 
-    HRESULT put_Width(LONG Width) override { return Resize(Width, Axis::Width); }
-    HRESULT put_Height(LONG Height) override { return Resize(Height, Axis::Height); }
-    HRESULT get_Width(LONG* pl) override { return GetExtent(pl, Axis::Width); }
-    HRESULT get_Height(LONG* pl) override { return GetExtent(pl, Axis::Height); }
+    HRESULT STDMETHODCALLTYPE put_Width(LONG Width) override { return Resize(Width, Axis::Width); }
+    HRESULT STDMETHODCALLTYPE put_Height(LONG Height) override { return Resize(Height, Axis::Height); }
+    HRESULT STDMETHODCALLTYPE get_Width(LONG* pl) override { return GetExtent(pl, Axis::Width); }
+    HRESULT STDMETHODCALLTYPE get_Height(LONG* pl) override { return GetExtent(pl, Axis::Height); }
 
-    HRESULT get_Document(IDispatch** ppDisp) override
+    HRESULT STDMETHODCALLTYPE get_Document(IDispatch** ppDisp) override
     {
         if (!ppDisp)
             return E_POINTER;
@@ -113,9 +113,9 @@ public:
     web::NavigationVerdict BeforeNavigate(const web::NavigationRequest& request) override
     {
         // Terminated copies: the hooks take C strings.
-        const std::u16string strUrl(request.url);
-        const std::u16string strFrame(request.targetFrame);
-        const std::u16string strHeaders(request.headers);
+        const WString strUrl(request.url);
+        const WString strFrame(request.targetFrame);
+        const WString strHeaders(request.headers);
         CByteArray baPostedData;
         baPostedData.SetSize(static_cast<INT_PTR>(request.postData.size()));
         if (!request.postData.empty())
@@ -126,9 +126,9 @@ public:
         return bCancel ? web::NavigationVerdict::Cancel : web::NavigationVerdict::Proceed;
     }
 
-    void DocumentComplete(std::u16string_view url) override
+    void DocumentComplete(WStringView url) override
     {
-        const std::u16string strUrl(url);
+        const WString strUrl(url);
         m_view.OnDocumentComplete(strUrl.c_str());
     }
 
@@ -217,10 +217,10 @@ void CHtmlView::Navigate2(LPCTSTR lpszURL, DWORD dwFlags, LPCTSTR lpszTargetFram
     if (!m_pSite)
         return;
     web::NavigationRequest request;
-    request.url = lpszURL ? std::u16string_view(lpszURL) : std::u16string_view();
-    request.targetFrame = lpszTargetFrameName ? std::u16string_view(lpszTargetFrameName) : std::u16string_view();
+    request.url = lpszURL ? WStringView(lpszURL) : WStringView();
+    request.targetFrame = lpszTargetFrameName ? WStringView(lpszTargetFrameName) : WStringView();
     request.flags = dwFlags;
-    request.headers = lpszHeaders ? std::u16string_view(lpszHeaders) : std::u16string_view();
+    request.headers = lpszHeaders ? WStringView(lpszHeaders) : WStringView();
     if (lpvPostData && dwPostDataLen)
         request.postData = std::span<const BYTE>(static_cast<const BYTE*>(lpvPostData), dwPostDataLen);
     m_pSite->m_pEngine->Navigate(request);

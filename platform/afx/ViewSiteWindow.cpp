@@ -8,7 +8,7 @@
 namespace afx {
 namespace {
 
-constexpr const WCHAR* kInnerClass = u"VarnekEngineView";
+constexpr const WCHAR* kInnerClass = WTEXT("VarnekEngineView");
 
 class ViewSiteWindow final : public web::ViewSite {
 public:
@@ -52,8 +52,8 @@ bool ViewSiteWindow::Build(HWND view)
     RegisterInnerClass();
     RECT client{};
     ::GetClientRect(view, &client);
-    m_hwnd = ::CreateWindowExW(0, kInnerClass, u"", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom, view,
-                               nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    m_hwnd = ::CreateWindowExW(0, kInnerClass, WTEXT(""), WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom,
+                               view, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (!m_hwnd)
         return false;
     // Messages of the creation itself need no engine.

@@ -15,13 +15,13 @@ END_MESSAGE_MAP()
 
 namespace {
 
-std::u16string FormatGuid(const GUID& guid)
+WString FormatGuid(const GUID& guid)
 {
     char text[40];
     std::snprintf(text, sizeof(text), "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
                   static_cast<unsigned>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
                   guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
-    return std::u16string(text, text + 38);
+    return WString(text, text + 38);
 }
 
 }  // namespace
@@ -48,12 +48,12 @@ void CWinApp::SetCommandLine(int argc, char* argv[])
 {
     m_strCmdLine.clear();
     for (int i = 1; i < argc; ++i) {
-        const std::u16string arg = afx::Utf8ToUtf16(argv[i]);
+        const WString arg = afx::Utf8ToUtf16(argv[i]);
         if (!m_strCmdLine.empty()) {
-            m_strCmdLine += u' ';
+            m_strCmdLine += WTEXT(' ');
         }
-        if (arg.empty() || arg.find(u' ') != std::u16string::npos) {
-            m_strCmdLine += u'"' + arg + u'"';
+        if (arg.empty() || arg.find(WTEXT(' ')) != WString::npos) {
+            m_strCmdLine += WTEXT('"') + arg + WTEXT('"');
         } else {
             m_strCmdLine += arg;
         }
@@ -67,11 +67,11 @@ BOOL CWinApp::InitInstance()
         GUID guid{};
         if (SUCCEEDED(::CoCreateGuid(&guid))) {
             m_strRestartIdentifier = FormatGuid(guid);
-            std::u16string strRestart = m_strCmdLine;
+            WString strRestart = m_strCmdLine;
             if (!strRestart.empty()) {
-                strRestart += u' ';
+                strRestart += WTEXT(' ');
             }
-            strRestart += u"/RestartByRestartManager:" + m_strRestartIdentifier;
+            strRestart += WTEXT("/RestartByRestartManager:") + m_strRestartIdentifier;
             ::RegisterApplicationRestart(strRestart.c_str(), 0);
         }
     }

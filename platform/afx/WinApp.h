@@ -63,7 +63,7 @@ public:
     LPTSTR m_lpCmdLine = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
     DWORD m_dwRestartManagerSupportFlags = 0;
-    std::u16string m_strRestartIdentifier;
+    WString m_strRestartIdentifier;
 
     // Records the command line from main's arguments (UTF-8).
     void SetCommandLine(int argc, char* argv[]);
@@ -71,7 +71,7 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
-    std::u16string m_strAppName;
-    std::u16string m_strCmdLine;
+    WString m_strAppName;
+    WString m_strCmdLine;
     int m_nExitCode = 0;  // the WM_QUIT code Run ended with
 };

@@ -168,7 +168,7 @@ HWND CWnd::UnsubclassWindow() { return Detach(); }
 
 LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
 {
-    static constexpr WCHAR kClassName[] = u"AfxWnd";
+    static constexpr WCHAR kClassName[] = WTEXT("AfxWnd");
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof(existing);
     if (!::GetClassInfoExW(AfxGetInstanceHandle(), kClassName, &existing)) {
@@ -514,7 +514,7 @@ int CWnd::GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const
 void CWnd::GetWindowText(CString& rString) const
 {
     const int nLength = ::GetWindowTextLengthW(m_hWnd);
-    std::vector<WCHAR> buffer(static_cast<std::size_t>(nLength > 0 ? nLength : 0) + 1, u'\0');
+    std::vector<WCHAR> buffer(static_cast<std::size_t>(nLength > 0 ? nLength : 0) + 1, WTEXT('\0'));
     const int nCopied = ::GetWindowTextW(m_hWnd, buffer.data(), static_cast<int>(buffer.size()));
     rString.assign(buffer.data(), static_cast<std::size_t>(nCopied > 0 ? nCopied : 0));
 }
@@ -563,7 +563,7 @@ BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, HRGN hrgnUpdate, UINT flags)
     return ::RedrawWindow(m_hWnd, lpRectUpdate, hrgnUpdate, flags);
 }
 
-UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* lpfnTimer)
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer)
 {
     return ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer);
 }

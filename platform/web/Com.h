@@ -9,6 +9,11 @@
 
 #include "platform/win/base/WinDef.h"
 
+// The calling convention of COM members: the platform's default here, so
+// nothing; on 32-bit Windows it is __stdcall, and a shared object that
+// implements an interface says it on every member.
+#define STDMETHODCALLTYPE
+
 typedef GUID IID;
 typedef const IID& REFIID;
 

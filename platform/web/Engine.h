@@ -59,17 +59,17 @@ enum class FullScreenVerdict { Granted, Refused };
 // code unit for code unit (it may be empty); targetFrame is empty for the
 // top-level document, else the name of the frame being navigated.
 struct NavigationRequest {
-    std::u16string_view url;
-    std::u16string_view targetFrame;
+    WStringView url;
+    WStringView targetFrame;
     DWORD flags = 0;
-    std::u16string_view headers;
+    WStringView headers;
     std::span<const BYTE> postData;
 };
 
 class EngineHost {
 public:
     [[nodiscard]] virtual NavigationVerdict BeforeNavigate(const NavigationRequest& request) = 0;
-    virtual void DocumentComplete(std::u16string_view url) = 0;
+    virtual void DocumentComplete(WStringView url) = 0;
     virtual HRESULT GetHostInfo(DOCHOSTUIINFO* pInfo) = 0;
     virtual HRESULT ShowContextMenu(DWORD dwID, POINT ptScreen) = 0;
     // A host that does not answer refuses full screen.

@@ -20,3 +20,11 @@ struct IWebBrowser2 : IDispatch {
 protected:
     ~IWebBrowser2() = default;
 };
+
+namespace web {
+
+// What a host's own automation object derives from: the members above. On
+// Windows the real interface has many more, which answer E_NOTIMPL there.
+using WebBrowser2Base = IWebBrowser2;
+
+}  // namespace web

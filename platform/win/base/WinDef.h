@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #define WINAPI
 #define CALLBACK
@@ -39,6 +41,11 @@ typedef WORD ATOM;
 typedef WORD LANGID;
 
 typedef char16_t WCHAR;
+// The launcher's text literals and strings are WCHAR on every platform:
+// WTEXT("...") is u"..." here and L"..." where WCHAR is wchar_t.
+#define WTEXT(text) u##text
+using WString = std::basic_string<WCHAR>;
+using WStringView = std::basic_string_view<WCHAR>;
 typedef WCHAR* LPWSTR;
 typedef const WCHAR* LPCWSTR;
 typedef LPWSTR LPOLESTR;

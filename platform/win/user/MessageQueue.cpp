@@ -342,7 +342,7 @@ DWORD GetMessagePos()
 
 DWORD GetTickCount() { return detail::Now(); }
 
-UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, void* lpTimerFunc)
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc)
 {
     WindowSystemState* sys = System();
     if (!sys || (hWnd && !Get(hWnd))) {
@@ -358,11 +358,11 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, void* lpTimerFunc)
         if (t.hwnd == hWnd && t.id == id) {
             t.elapse = elapse;
             t.due = due;
-            t.proc = reinterpret_cast<TIMERPROC>(lpTimerFunc);
+            t.proc = lpTimerFunc;
             return hWnd ? 1 : id;
         }
     }
-    sys->timers.push_back(Timer{hWnd, id, elapse, reinterpret_cast<TIMERPROC>(lpTimerFunc), due});
+    sys->timers.push_back(Timer{hWnd, id, elapse, lpTimerFunc, due});
     return hWnd ? (id ? id : 1) : id;
 }
 
