@@ -13,15 +13,23 @@
 // where they meet. The command line goes to the window system (for
 // GetCommandLineW and the restart registration); then the framework runs the
 // application object.
-// A build without the GTK backend has nothing to show its windows on and
-// says so instead of running.
+// On Windows the system is the window system and the display; the entry
+// installs the engine over the system's browser control, when the build has
+// it, and runs the application object.
+// A Linux build without the GTK backend has nothing to show its windows on
+// and says so instead of running.
 #include "app/CommandLine.h"
 #include "app/WebHost.h"
 #include "platform/afx/AfxGlobals.h"
 
 #include <cstdio>
 
-#ifdef VARNEK_GTK_BACKEND
+#if defined(_WIN32)
+#ifdef VARNEK_BROWSER_CONTROL_ENGINE
+#include "platform/web/Engine.h"
+#include "platform/win32/web/BrowserControlEngine.h"
+#endif
+#elif defined(VARNEK_GTK_BACKEND)
 #include "platform/afx/ViewSiteWindow.h"
 #include "platform/gtk/GtkPresenter.h"
 #include "platform/gtk/GtkProgramName.h"
@@ -50,7 +58,12 @@ int main(int argc, char** argv)
     // Ends the process here when the setting is not a web host.
     WebHost();
 
-#ifdef VARNEK_GTK_BACKEND
+#if defined(_WIN32)
+#ifdef VARNEK_BROWSER_CONTROL_ENGINE
+    web::SetEngineFactory(web::MakeBrowserControlEngineFactory());
+#endif
+    return AfxWinMain(argc, argv);
+#elif defined(VARNEK_GTK_BACKEND)
     // Never destroyed: the close button leaves through exit(0), and the
     // window system may still report to its presenter while static objects
     // are being destroyed.

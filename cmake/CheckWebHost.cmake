@@ -16,12 +16,22 @@ function(varnek_check_web_host value)
 
   set(value_file ${CMAKE_BINARY_DIR}/CMakeFiles/VarnekWebHost.txt)
   file(WRITE ${value_file} "${value}")
+  # On Windows the check runs under the tree's emulator, statically linked
+  # so that it needs no mingw DLL beside it.
+  set(link_options)
+  set(link_libraries)
+  if(WIN32)
+    set(link_options LINK_OPTIONS -static)
+    set(link_libraries LINK_LIBRARIES ws2_32)
+  endif()
   try_run(run_result compile_result
     SOURCES ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/CheckWebHost.cpp ${parser}
     NO_CACHE
     CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${PROJECT_SOURCE_DIR}"
     CXX_STANDARD 20
     CXX_STANDARD_REQUIRED ON
+    ${link_options}
+    ${link_libraries}
     COMPILE_OUTPUT_VARIABLE compile_output
     RUN_OUTPUT_VARIABLE run_output
     ARGS ${value_file})

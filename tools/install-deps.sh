@@ -22,6 +22,22 @@ packages=(
   clang-tidy                 # tools/check-tidy.sh
   weston xwayland            # the end-to-end tests under a Wayland compositor (x11-utils: xwininfo)
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils  # the end-to-end case on two monitors (xrandr lays them out)
+  # The Windows trees: the mingw-w64 cross compilers (their -posix variants),
+  # GoogleTest's sources built for Windows, llvm-cvtres (in llvm), CPack's
+  # NSIS installer, and Wine to run the Windows tests.
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest nsis
+  wine wine64
 )
 
 "$(dirname "$0")/apt-install-missing.sh" "${packages[@]}"
+
+# The 32-bit Windows build runs under the 32-bit Wine, which comes from the
+# i386 architecture: added (with a fresh package list) only when missing.
+if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed'; then
+  sudo=()
+  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo[@]}" dpkg --add-architecture i386
+  fi
+  "$(dirname "$0")/apt-install-missing.sh" wine32:i386
+fi

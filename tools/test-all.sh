@@ -7,7 +7,10 @@
 #   build-asan/  the same suites under AddressSanitizer, LeakSanitizer and
 #                UBSan (VARNEK_SANITIZE=ON, assertions on);
 #   build-fuzz/  every fuzz target for VARNEK_FUZZ_TEST_SECONDS (20 s) from
-#                its seeds (VARNEK_FUZZ=ON, clang).
+#                its seeds (VARNEK_FUZZ=ON, clang);
+#   build-win32/ the Windows launcher cross-built for i686 with mingw-w64,
+#                its installer, and the Windows tests under Wine;
+#   build-win64/ the same for x86_64.
 #
 # Before the trees, every tracked C++ file is checked against .clang-format.
 # The last lines are one count for all trees ("N passed, M failed, K
@@ -20,7 +23,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/install-deps.sh"
 jobs=$(nproc)
-trees=${VARNEK_TEST_TREES:-build build-asan build-fuzz}
+trees=${VARNEK_TEST_TREES:-build build-asan build-fuzz build-win32 build-win64}
 status=0
 passed=0 failed=0 skipped=0
 failures=()
@@ -69,6 +72,19 @@ run_tree() {
     build-fuzz)
       "$top/tools/fuzz.sh" --build-only -B "$top/build-fuzz" || { failures+=("$name: the build failed"); return 1; }
       run_ctest "$name" "$top/build-fuzz" || return 1
+      ;;
+    build-win32 | build-win64)
+      # The pictures are drawn by the Linux tree's generator.
+      local host=${VARNEK_BUILD_DIR:-$top/build} arch=i686
+      [[ $name == build-win64 ]] && arch=x86_64
+      cmake -S "$top" -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+        cmake --build "$host" -j "$jobs" --target varnek_picture_generator &&
+        cmake -S "$top" -B "$top/$name" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchains/mingw-$arch.cmake" \
+          -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEK_HOST_PICTURE_GENERATOR="$host/tools/varnek_picture_generator" \
+          >/dev/null &&
+        cmake --build "$top/$name" -j "$jobs" &&
+        cmake --build "$top/$name" --target package >/dev/null &&
+        ctest --test-dir "$top/$name" --output-on-failure -j "$jobs" || return 1
       ;;
     *)
       echo "unknown tree $name" >&2

@@ -1,0 +1,6 @@
+// On Windows: the SDK's automation types.
+#pragma once
+
+#include "platform/win/base/WinDef.h"
+
+#include <oleauto.h>

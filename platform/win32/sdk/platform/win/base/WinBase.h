@@ -1,0 +1,4 @@
+// On Windows: the SDK.
+#pragma once
+
+#include "platform/win/base/WinDef.h"
