@@ -69,7 +69,7 @@ fact() { facts | sed -n "s/^$1=//p"; }
 window_shown() { facts >"$work/facts" && grep -q '^rect=' "$work/facts"; }
 
 start_launcher() {
-  wine "$exe" >"$work/launcher.log" 2>&1 &
+  wine "$exe" "$@" >"$work/launcher.log" 2>&1 &
   launcher_pid=$!
   wait_for "the main window" window_shown
 }
@@ -150,6 +150,24 @@ case $case_name in
     start_launcher
     click_in_window "$(fact close | cut -d' ' -f1)"
     expect_eq "exit status of the close button" "$(launcher_status)" 0
+    ;;
+  restart)
+    start_display
+    # Wine keeps no restart registration to ask for; its trace of the call
+    # shows the command line the launcher registered.
+    WINEDEBUG=-all,fixme+process start_launcher
+    registered() {
+      grep -Eq 'RegisterApplicationRestart \(L"/RestartByRestartManager:\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\}",0\)' \
+        "$work/launcher.log"
+    }
+    wait_for "the restart registration" registered
+    argument=$(grep -Eo '/RestartByRestartManager:\{[^}]*\}' "$work/launcher.log")
+    kill "$launcher_pid"
+    launcher_pid=
+    wineserver -k
+    wineserver -w
+    # Started again as the restart would start it, it shows its window.
+    start_launcher "$argument"
     ;;
   *)
     echo "unknown case $case_name" >&2
