@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The whole test suite, as CI runs it: installs what is missing, then builds
-# and tests three trees, one after the other and each with every core:
+# and tests five trees, one after the other and each with every core:
 #
 #   build/       the ordinary tree (RelWithDebInfo): clang-tidy over its
 #                sources (tools/check-tidy.sh), then every suite;
@@ -83,8 +83,8 @@ run_tree() {
           -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEK_HOST_PICTURE_GENERATOR="$host/tools/varnek_picture_generator" \
           >/dev/null &&
         cmake --build "$top/$name" -j "$jobs" &&
-        cmake --build "$top/$name" --target package >/dev/null &&
-        ctest --test-dir "$top/$name" --output-on-failure -j "$jobs" || return 1
+        cmake --build "$top/$name" --target package >/dev/null || { failures+=("$name: the build failed"); return 1; }
+      run_ctest "$name" "$top/$name" || return 1
       ;;
     *)
       echo "unknown tree $name" >&2

@@ -151,6 +151,27 @@ case $case_name in
     click_in_window "$(fact close | cut -d' ' -f1)"
     expect_eq "exit status of the close button" "$(launcher_status)" 0
     ;;
+  about)
+    start_display
+    start_launcher
+    # What the system menu's "About VARNEK..." item sends.
+    wine "$probe" about Quorvane >/dev/null
+    about_shown() {
+      wine "$probe" dialog "About VARNEK" 2>/dev/null | tr -d '\r' >"$work/about" && grep -q '^rect=' "$work/about"
+    }
+    wait_for "the About box" about_shown
+    grep -qx 'owner=Quorvane' "$work/about" || fail "the About box is not owned by the main window: $(cat "$work/about")"
+    grep -q '^child .*class=Static .*visible=1 text=Quorvane登陆器, Version 1.0$' "$work/about" ||
+      fail "no version line: $(cat "$work/about")"
+    grep -q '^child .*class=Static .*visible=1 text=Copyright (C) 2024 Varnek$' "$work/about" ||
+      fail "no copyright line: $(cat "$work/about")"
+    grep -q '^child id=1 class=Button .*visible=1 text=OK$' "$work/about" || fail "no OK button: $(cat "$work/about")"
+    # Enter presses the default button, which ends the box; the launcher goes on.
+    xdotool key Return
+    about_gone() { ! wine "$probe" dialog "About VARNEK" >/dev/null 2>&1; }
+    wait_for "the About box to close" about_gone
+    window_shown || fail "the main window went with the About box"
+    ;;
   restart)
     start_display
     # Wine keeps no restart registration to ask for; its trace of the call

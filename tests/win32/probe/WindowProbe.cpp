@@ -5,10 +5,17 @@
 //       one line per fact: rect, caption, visible, iconic, the work area,
 //       the region's kind and box, the two buttons; status 3 when no
 //       visible window has that title
+//   varnek_probe about <title>
+//       sends the window the system menu's About command, as its item does
+//   varnek_probe dialog <title>
+//       the window's rect and owner, then one line per child: id, class,
+//       style bits, visibility and text (UTF-8)
 //   varnek_probe region-vs-skin <title> <exe> <bitmap id>
 //       compares the window's region with the skin bitmap in the
 //       executable's resources pixel by pixel: every pixel that is not pure
 //       white inside, every white one outside; prints the mismatches
+#include "res/resource.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -70,6 +77,40 @@ int ReportWindow(HWND hwnd)
     return 0;
 }
 
+std::string Utf8(const wchar_t* text)
+{
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(size > 0 ? size - 1 : 0, '\0');
+    if (size > 1)
+        ::WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+BOOL CALLBACK PrintChild(HWND child, LPARAM)
+{
+    wchar_t cls[64] = {};
+    ::GetClassNameW(child, cls, 64);
+    wchar_t text[256] = {};
+    ::GetWindowTextW(child, text, 256);
+    const LONG style = ::GetWindowLongW(child, GWL_STYLE);
+    std::printf("child id=%d class=%s style=%04lx visible=%d text=%s\n", ::GetDlgCtrlID(child), Utf8(cls).c_str(),
+                static_cast<unsigned long>(style & 0xFFFF), ::IsWindowVisible(child) ? 1 : 0, Utf8(text).c_str());
+    return TRUE;
+}
+
+int ReportDialog(HWND hwnd)
+{
+    RECT rc{};
+    ::GetWindowRect(hwnd, &rc);
+    PrintRect("rect", rc);
+    wchar_t owner[256] = {};
+    if (HWND hwndOwner = ::GetWindow(hwnd, GW_OWNER))
+        ::GetWindowTextW(hwndOwner, owner, 256);
+    std::printf("owner=%s\n", Utf8(owner).c_str());
+    ::EnumChildWindows(hwnd, &PrintChild, 0);
+    return 0;
+}
+
 int CompareRegionWithSkin(HWND hwnd, const wchar_t* exe, int bitmapId)
 {
     HMODULE module = ::LoadLibraryExW(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE);
@@ -120,7 +161,7 @@ int CompareRegionWithSkin(HWND hwnd, const wchar_t* exe, int bitmapId)
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: varnek_probe window|region-vs-skin <title> [<exe> <bitmap id>]\n");
+        std::fprintf(stderr, "usage: varnek_probe window|about|dialog|region-vs-skin <title> [<exe> <bitmap id>]\n");
         return 2;
     }
     const std::wstring command = argv[1];
@@ -131,6 +172,10 @@ int wmain(int argc, wchar_t** argv)
     }
     if (command == L"window")
         return ReportWindow(hwnd);
+    if (command == L"dialog")
+        return ReportDialog(hwnd);
+    if (command == L"about")
+        return ::PostMessageW(hwnd, WM_SYSCOMMAND, IDM_ABOUT, 0) ? 0 : 4;
     if (command == L"region-vs-skin" && argc == 5)
         return CompareRegionWithSkin(hwnd, argv[3], std::wcstol(argv[4], nullptr, 10));
     return 2;
