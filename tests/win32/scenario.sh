@@ -163,8 +163,15 @@ case $case_name in
     grep -qx 'owner=Quorvane' "$work/about" || fail "the About box is not owned by the main window: $(cat "$work/about")"
     grep -q '^child .*class=Static .*visible=1 text=Quorvane登陆器, Version 1.0$' "$work/about" ||
       fail "no version line: $(cat "$work/about")"
-    grep -q '^child .*class=Static .*visible=1 text=Copyright (C) 2024 Varnek$' "$work/about" ||
-      fail "no copyright line: $(cat "$work/about")"
+    grep -q '^child .*class=Static .*visible=1 text=Version 1.0.0.1 (C) 2024 Varnek$' "$work/about" ||
+      fail "no version and copyright line: $(cat "$work/about")"
+    # Centred over the main window, which nothing else placed it on.
+    IFS=, read -r ml mt mr mb <<<"$(fact rect)"
+    IFS=, read -r al at ar ab <<<"$(sed -n 's/^rect=//p' "$work/about")"
+    across=$(((al - ml) - (mr - ar)))
+    down=$(((at - mt) - (mb - ab)))
+    ((across >= -1 && across <= 1 && down >= -1 && down <= 1)) ||
+      fail "the About box $al,$at,$ar,$ab is not centred over the main window $ml,$mt,$mr,$mb"
     grep -q '^child id=1 class=Button .*visible=1 text=OK$' "$work/about" || fail "no OK button: $(cat "$work/about")"
     # Enter presses the default button, which ends the box; the launcher goes on.
     xdotool key Return
