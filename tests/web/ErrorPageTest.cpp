@@ -1,10 +1,10 @@
-#include "platform/gtk/WebKitErrorPage.h"
+#include "platform/web/ErrorPage.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(WebKitErrorPage, EscapingLeavesNoMarkupAndNoWayOutOfAnAttribute)
+TEST(ErrorPage, EscapingLeavesNoMarkupAndNoWayOutOfAnAttribute)
 {
     const struct {
         std::string text;
@@ -24,7 +24,7 @@ TEST(WebKitErrorPage, EscapingLeavesNoMarkupAndNoWayOutOfAnAttribute)
     }
 }
 
-TEST(WebKitErrorPage, AddressAndReasonReachThePageOnlyEscaped)
+TEST(ErrorPage, AddressAndReasonReachThePageOnlyEscaped)
 {
     const std::string address = "http://example.net/?q=\"></span><script>alert(1)</script>";
     const std::string reason = "Could not connect: <b>refused</b>";
