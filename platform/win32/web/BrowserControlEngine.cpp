@@ -1,10 +1,10 @@
 #include "platform/win32/web/BrowserControlEngine.h"
 
-#include "platform/web/ErrorPage.h"
 #include "platform/win32/web/BrowserEvents.h"
 #include "platform/win32/web/ControlSite.h"
 #include "platform/win32/web/DesktopBrowser.h"
 #include "platform/win32/web/DocumentMode.h"
+#include "platform/win32/web/ErrorPageFlow.h"
 #include "platform/win32/web/Variants.h"
 
 #include <exdisp.h>
@@ -12,7 +12,6 @@
 #include <ocidl.h>
 #include <wrl/client.h>
 
-#include <cwchar>
 #include <optional>
 #include <string>
 
@@ -22,43 +21,6 @@ namespace web {
 namespace {
 
 constexpr const wchar_t* kWindowClass = L"VarnekBrowserControlHost";
-// The blank document the error page is written into.
-constexpr const wchar_t* kBlankPage = L"about:blank";
-
-std::string Utf8(std::wstring_view text)
-{
-    if (text.empty())
-        return {};
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
-
-std::wstring Utf16(std::string_view text)
-{
-    if (text.empty())
-        return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(size > 0 ? static_cast<std::size_t>(size) : 0, L'\0');
-    if (size > 0)
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
-    return out;
-}
-
-// The control's status of a failed load in words: an HTTP status as such,
-// anything else as the code the control gave.
-std::string FailureReason(LONG status)
-{
-    char text[48];
-    if (status >= 100 && status < 600)
-        std::snprintf(text, sizeof(text), "HTTP %ld", static_cast<long>(status));
-    else
-        std::snprintf(text, sizeof(text), "0x%08lX", static_cast<unsigned long>(status));
-    return text;
-}
 
 bool SameObject(IUnknown* a, IUnknown* b)
 {
@@ -88,8 +50,7 @@ private:
     void Resize(int width, int height);
     void WindowGone();
     [[nodiscard]] bool IsTopLevel(IDispatch* frame) const;
-    void ShowErrorPage(std::wstring_view address, LONG status);
-    void WriteErrorPage();
+    void WriteErrorPage(const FailedLoad& load);
 
     // BrowserEventHandler
     bool OnBeforeNavigate(const BrowserNavigation& navigation) override;
@@ -111,13 +72,7 @@ private:
     ComPtr<IConnectionPoint> m_connection;
     DWORD m_cookie = 0;
     bool m_hasDocument = false;
-    // A failed top-level load whose page waits for the blank document.
-    struct FailedLoad {
-        std::wstring address;
-        LONG status;
-    };
-    std::optional<FailedLoad> m_failedLoad;
-    bool m_loadingErrorPage = false;
+    ErrorPageFlow m_errorPage;
 };
 
 bool BrowserControlEngine::RegisterWindowClass()
@@ -252,8 +207,7 @@ void BrowserControlEngine::Navigate(const NavigationRequest& request)
 {
     if (!m_browser)
         return;
-    m_failedLoad.reset();
-    m_loadingErrorPage = false;
+    m_errorPage.Forget();
     Variant url = Variant::Text(FromEngineText(request.url));
     Variant flags = Variant::Integer(static_cast<LONG>(request.flags));
     Variant frame = request.targetFrame.empty() ? Variant() : Variant::Text(FromEngineText(request.targetFrame));
@@ -293,13 +247,8 @@ bool BrowserControlEngine::OnBeforeNavigate(const BrowserNavigation& navigation)
 {
     // The engine's own blank document for the error page is no navigation
     // of the host's pages.
-    if (m_loadingErrorPage && IsTopLevel(navigation.frame) && navigation.url == kBlankPage)
+    if (IsTopLevel(navigation.frame) && m_errorPage.IsOwnNavigation(navigation.url))
         return false;
-    // A navigation of the page's own replaces the error page still to come.
-    if (IsTopLevel(navigation.frame)) {
-        m_failedLoad.reset();
-        m_loadingErrorPage = false;
-    }
     NavigationRequest request;
     request.url = ToEngineText(navigation.url);
     request.targetFrame = ToEngineText(navigation.targetFrame);
@@ -312,16 +261,15 @@ bool BrowserControlEngine::OnBeforeNavigate(const BrowserNavigation& navigation)
 
 void BrowserControlEngine::OnDocumentComplete(IDispatch* frame, std::wstring_view url)
 {
-    const bool top = IsTopLevel(frame);
-    if (top)
-        m_hasDocument = true;
-    if (top && m_loadingErrorPage && m_failedLoad) {
-        m_loadingErrorPage = false;
-        WriteErrorPage();
-        const std::wstring address = std::move(m_failedLoad->address);
-        m_failedLoad.reset();
+    if (!IsTopLevel(frame)) {
+        m_host.DocumentComplete(ToEngineText(url));
+        return;
+    }
+    m_hasDocument = true;
+    if (const std::optional<FailedLoad> failed = m_errorPage.Completed()) {
+        WriteErrorPage(*failed);
         // The host sees the failed address loaded, as with the other engine.
-        m_host.DocumentComplete(ToEngineText(address));
+        m_host.DocumentComplete(ToEngineText(failed->address));
         return;
     }
     m_host.DocumentComplete(ToEngineText(url));
@@ -339,33 +287,23 @@ void BrowserControlEngine::OnNewWindow(std::wstring_view url, std::wstring_view)
 
 bool BrowserControlEngine::OnNavigateError(IDispatch* frame, std::wstring_view url, std::wstring_view, LONG status)
 {
-    if (!IsTopLevel(frame))
+    if (!m_browser || !IsTopLevel(frame) || !m_errorPage.Failed(url, status))
         return false;
-    ShowErrorPage(url, status);
+    // The control's own page is cancelled; the blank document takes its
+    // place, and the engines' page is written into it once it is there.
+    Variant blank = Variant::Text(kErrorPageBlank);
+    Variant none;
+    m_browser->Navigate2(blank.Get(), none.Get(), none.Get(), none.Get(), none.Get());
     return true;
 }
 
-// The control's own error page is cancelled; a blank document takes its
-// place, and the engines' page is written into it once it is there.
-void BrowserControlEngine::ShowErrorPage(std::wstring_view address, LONG status)
-{
-    if (!m_browser)
-        return;
-    m_failedLoad = FailedLoad{std::wstring(address), status};
-    m_loadingErrorPage = true;
-    Variant url = Variant::Text(kBlankPage);
-    Variant none;
-    m_browser->Navigate2(url.Get(), none.Get(), none.Get(), none.Get(), none.Get());
-}
-
-void BrowserControlEngine::WriteErrorPage()
+void BrowserControlEngine::WriteErrorPage(const FailedLoad& load)
 {
     ComPtr<IDispatch> dispatch;
     ComPtr<IHTMLDocument2> document;
     if (!m_browser || m_browser->get_Document(&dispatch) != S_OK || !dispatch || FAILED(dispatch.As(&document)))
         return;
-    const std::wstring page =
-        Utf16(ErrorPageHtml(PageFailure::Load, Utf8(m_failedLoad->address), FailureReason(m_failedLoad->status)));
+    const std::wstring page = ErrorPageFor(load);
     SAFEARRAY* lines = SafeArrayCreateVector(VT_VARIANT, 0, 1);
     if (!lines)
         return;
@@ -377,7 +315,7 @@ void BrowserControlEngine::WriteErrorPage()
         document->write(lines);
         document->close();
     }
-    // Clears the text with the array.
+    // Frees the text with the array.
     SafeArrayDestroy(lines);
 }
 
