@@ -1,3 +1,6 @@
+// Sockets before the SDK's windows.h, which would bring the old ones.
+#include <winsock2.h>
+
 #include "platform/win32/web/BrowserControlEngine.h"
 
 #include "platform/win32/web/Variants.h"
@@ -70,6 +73,67 @@ HWND FindDescendant(HWND parent, const wchar_t* className)
     return search.found;
 }
 
+// A server on a free port of the loopback address that records the request
+// line of each connection; it answers none, the control gets no page.
+class RequestLog {
+public:
+    RequestLog()
+    {
+        WSADATA data;
+        m_started = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+        m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int length = sizeof(address);
+        u_long nonBlocking = 1;
+        if (m_listener == INVALID_SOCKET || bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            listen(m_listener, 8) != 0 || ioctlsocket(m_listener, FIONBIO, &nonBlocking) != 0 ||
+            getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+    }
+    ~RequestLog()
+    {
+        for (const SOCKET client : m_clients)
+            closesocket(client);
+        if (m_listener != INVALID_SOCKET)
+            closesocket(m_listener);
+        if (m_started)
+            WSACleanup();
+    }
+
+    [[nodiscard]] int Port() const { return m_port; }
+
+    // Takes what has arrived so far; the request lines complete until now.
+    const std::vector<std::string>& Poll()
+    {
+        for (SOCKET client; (client = accept(m_listener, nullptr, nullptr)) != INVALID_SOCKET;) {
+            m_clients.push_back(client);
+            m_pending.emplace_back();
+        }
+        for (std::size_t i = 0; i < m_clients.size(); ++i) {
+            char buffer[512];
+            const int got = recv(m_clients[i], buffer, sizeof(buffer), 0);
+            if (got <= 0 || m_pending[i].find("\r\n") != std::string::npos)
+                continue;
+            m_pending[i].append(buffer, static_cast<std::size_t>(got));
+            const std::size_t end = m_pending[i].find("\r\n");
+            if (end != std::string::npos)
+                m_lines.push_back(m_pending[i].substr(0, end));
+        }
+        return m_lines;
+    }
+
+private:
+    bool m_started = false;
+    SOCKET m_listener = INVALID_SOCKET;
+    int m_port = 0;
+    std::vector<SOCKET> m_clients;
+    std::vector<std::string> m_pending;
+    std::vector<std::string> m_lines;
+};
+
 SIZE ClientSize(HWND hwnd)
 {
     RECT rect{};
@@ -92,8 +156,8 @@ protected:
 
     void SetUp() override
     {
-        m_view = CreateWindowExW(0, L"VarnekEngineTestView", L"view", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 640,
-                                 420, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        m_view = CreateWindowExW(0, L"VarnekEngineTestView", L"view", WS_OVERLAPPEDWINDOW, 40, 40, 640, 420, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(m_view, nullptr);
         m_engine = web::CreateBrowserControlEngine(m_view, m_host);
         ASSERT_NE(m_engine, nullptr);
@@ -154,18 +218,24 @@ TEST_F(BrowserControlEngineTest, AHostStartedNavigationReachesTheHookWithItsAddr
     EXPECT_EQ(m_host.m_frames[0], L"");
 }
 
-TEST_F(BrowserControlEngineTest, ACancelledNavigationLeavesTheControlReadyForTheNext)
+TEST_F(BrowserControlEngineTest, ACancelledNavigationNeverReachesTheServerAndTheNextOneDoes)
 {
+    RequestLog server;
+    ASSERT_NE(server.Port(), 0);
+    const std::wstring origin = L"http://127.0.0.1:" + std::to_wstring(server.Port());
+
     m_host.m_cancel = true;
-    Navigate(L"http://127.0.0.1:9/refused.html");
+    Navigate(origin + L"/refused.html");
     ASSERT_TRUE(PumpUntil([&] { return !m_host.m_urls.empty(); }));
-    EXPECT_EQ(m_host.m_urls.back(), L"http://127.0.0.1:9/refused.html");
+    EXPECT_EQ(m_host.m_urls.back(), origin + L"/refused.html");
     EXPECT_EQ(m_engine->GetDocument(), nullptr) << "no document came of it";
 
     m_host.m_cancel = false;
-    Navigate(L"http://127.0.0.1:9/next.html");
-    ASSERT_TRUE(PumpUntil([&] { return m_host.m_urls.size() >= 2; }));
-    EXPECT_EQ(m_host.m_urls.back(), L"http://127.0.0.1:9/next.html");
+    Navigate(origin + L"/next.html");
+    ASSERT_TRUE(PumpUntil([&] { return !server.Poll().empty(); }));
+    EXPECT_EQ(m_host.m_urls.back(), origin + L"/next.html");
+    // The first request the server ever saw is the one that proceeded.
+    EXPECT_EQ(server.Poll().front(), "GET /next.html HTTP/1.1");
 }
 
 TEST_F(BrowserControlEngineTest, KeysAloneAreOfferedToTheControl)
