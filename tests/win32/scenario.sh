@@ -197,6 +197,19 @@ case $case_name in
     # Started again as the restart would start it, it shows its window.
     start_launcher "$argument"
     ;;
+  navigation)
+    start_display
+    # The start page the launcher navigates to at start-up goes through the
+    # control's before-navigate to the window's hook, which lets it proceed:
+    # the control then asks the server for it.
+    wine "$(dirname "$probe")/varnek_request_log.exe" >"$work/requests" 2>/dev/null &
+    listening() { grep -q '^port=' "$work/requests"; }
+    wait_for "the request log to listen" listening
+    port=$(sed -n 's/^port=//p' "$work/requests" | tr -d '\r')
+    VARNEK_WEB_HOST=127.0.0.1:$port start_launcher
+    asked() { tr -d '\r' <"$work/requests" | grep -qx 'GET /server/client/ HTTP/1.1'; }
+    wait_for "the control to ask for the start page" asked
+    ;;
   *)
     echo "unknown case $case_name" >&2
     exit 2

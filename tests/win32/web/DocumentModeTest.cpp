@@ -56,7 +56,7 @@ TEST(DocumentMode, TheExecutableIsNamedByItsFileNameAlone)
 {
     const std::optional<std::wstring> name = web::ExecutableFileName();
     ASSERT_TRUE(name);
-    EXPECT_EQ(*name, L"webcontrol_tests.exe");
+    EXPECT_EQ(*name, L"test_win32_web.exe");
 }
 
 }  // namespace
