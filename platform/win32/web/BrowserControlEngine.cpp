@@ -71,7 +71,6 @@ private:
     ComPtr<IWebBrowser2> m_browser;
     ComPtr<IConnectionPoint> m_connection;
     DWORD m_cookie = 0;
-    bool m_hasDocument = false;
     ErrorPageFlow m_errorPage;
 };
 
@@ -192,7 +191,6 @@ void BrowserControlEngine::WindowGone()
     if (m_site)
         m_site->Detach();
     m_window = nullptr;
-    m_hasDocument = false;
 }
 
 void BrowserControlEngine::Resize(int width, int height)
@@ -233,7 +231,9 @@ AcceleratorResult BrowserControlEngine::TranslateAccelerator(const MSG& msg)
 
 IDispatch* BrowserControlEngine::GetDocument()
 {
-    if (!m_browser || !m_hasDocument)
+    // Asked of the control each time: it has the document from its set-up
+    // on, so the loads of its frames, reported before its own, see it too.
+    if (!m_browser)
         return nullptr;
     IDispatch* document = nullptr;
     if (m_browser->get_Document(&document) != S_OK)
@@ -265,7 +265,6 @@ void BrowserControlEngine::OnDocumentComplete(IDispatch* frame, std::wstring_vie
         m_host.DocumentComplete(ToEngineText(url));
         return;
     }
-    m_hasDocument = true;
     if (const std::optional<FailedLoad> failed = m_errorPage.Completed()) {
         WriteErrorPage(*failed);
         // The host sees the failed address loaded, as with the other engine.
