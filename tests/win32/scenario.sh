@@ -32,7 +32,10 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
-  [[ -f $work/launcher.log ]] && sed 's/^/launcher: /' "$work/launcher.log" >&2
+  local log
+  for log in launcher openbox xvfb; do
+    [[ -s $work/$log.log ]] && sed "s/^/$log: /" "$work/$log.log" >&2
+  done
   exit 1
 }
 
@@ -53,14 +56,20 @@ wait_for() {
 }
 
 start_display() {
-  exec 5< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" & echo "$!"; wait)
-  read -r xvfb_pid <&5
+  # The process substitution is Xvfb itself, so $! is its pid; it writes
+  # the display's number once it takes connections.
+  exec 5< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log")
+  xvfb_pid=$!
   local number
   read -r -t 30 number <&5 || fail "Xvfb did not start"
   export DISPLAY=:$number
   openbox >"$work/openbox.log" 2>&1 &
   wm_pid=$!
-  wait_for "Openbox to manage the screen" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+  managed() {
+    kill -0 "$wm_pid" 2>/dev/null || fail "Openbox ended on $DISPLAY"
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+  }
+  wait_for "Openbox to manage the screen $DISPLAY" managed
 }
 
 # The facts varnek_probe reports about the window titled "Quorvane".
