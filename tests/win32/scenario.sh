@@ -76,11 +76,22 @@ start_display() {
 facts() { wine "$probe" window Quorvane 2>/dev/null | tr -d '\r'; }
 fact() { facts | sed -n "s/^$1=//p"; }
 window_shown() { facts >"$work/facts" && grep -q '^rect=' "$work/facts"; }
+# The window system has the window, and the X server shows it where the
+# window system says: input sent before then lands on the root window.
+window_on_screen() {
+  window_shown || return 1
+  local id left top X Y
+  id=$(xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null | head -n 1)
+  [[ -n $id ]] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^[XY]=')"
+  IFS=, read -r left top _ _ <<<"$(sed -n 's/^rect=//p' "$work/facts")"
+  [[ ${X:-} == "$left" && ${Y:-} == "$top" ]]
+}
 
 start_launcher() {
   wine "$exe" "$@" >"$work/launcher.log" 2>&1 &
   launcher_pid=$!
-  wait_for "the main window" window_shown
+  wait_for "the main window on the screen" window_on_screen
 }
 
 # The exit status of the launcher once it has ended.
