@@ -226,7 +226,7 @@ TEST_F(GameSound, TheGamePlaysAsItsPageLoadsAndNothingOnceItsWindowIsClosed)
     m_desktop.Click(game->x + game->width - kCaptionCloseFromRight, game->y + kCaptionY);
     ASSERT_TRUE(Eventually([&] { return !FindWindow(m_desktop, false).has_value(); })) << "the game window stayed";
     EXPECT_TRUE(Eventually([&] { return m_sound.Silent(); })) << "the closed game window still plays:\n"
-                                                               << m_sound.Listing();
+                                                              << m_sound.Listing();
     m_desktop.Screenshot("02-game-closed");
 }
 

@@ -48,7 +48,8 @@ TEST_F(UnreachableHost, EachShowsTheErrorPage)
         EXPECT_TRUE(Eventually([&] {
             png = m_desktop.Screenshot(name);
             return m_desktop.PixelAt(png, main->x + kPageX, main->y + kPageY) == kErrorPageGrey;
-        })) << "no error page for " << c.host << "; last screenshot " << png;
+        })) << "no error page for "
+            << c.host << "; last screenshot " << png;
         m_desktop.StopLauncher();
     }
 }
