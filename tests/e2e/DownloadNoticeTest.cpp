@@ -35,8 +35,10 @@ protected:
         std::filesystem::create_directories(home + "/config");
         std::filesystem::create_directories(m_downloads);
         std::ofstream(home + "/config/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n";
-        // No session bus: the notice cannot be a desktop notification.
-        ASSERT_TRUE(m_desktop.StartLauncher({"DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=" + m_workDir}))
+        // A session bus that is not there: the notice cannot be a desktop
+        // notification, whatever bus the test itself runs under.
+        ASSERT_TRUE(m_desktop.StartLauncher(
+            {"DBUS_SESSION_BUS_ADDRESS=unix:path=" + m_workDir + "/no-bus", "XDG_RUNTIME_DIR=" + m_workDir}))
             << m_desktop.Error();
     }
 
