@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -56,14 +57,27 @@ public:
     static constexpr int kSilence = 4;
 
     explicit SoundServer(const std::string& folder) : m_folder(std::filesystem::absolute(folder).string()) {}
-    ~SoundServer() { childproc::Stop(m_pid); }
+    ~SoundServer()
+    {
+        childproc::Stop(m_pid);
+        if (!m_socketFolder.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_socketFolder, ignored);
+        }
+    }
     SoundServer(const SoundServer&) = delete;
     SoundServer& operator=(const SoundServer&) = delete;
 
     [[nodiscard]] bool Start()
     {
         std::filesystem::create_directories(m_folder + "/runtime");
-        const std::string socket = m_folder + "/native";
+        // A socket's path has room for about 100 bytes: the work folder's
+        // may be longer.
+        std::string socketFolder = (std::filesystem::temp_directory_path() / "varnek-pulse-XXXXXX").string();
+        if (!mkdtemp(socketFolder.data()))
+            return false;
+        m_socketFolder = socketFolder;
+        const std::string socket = m_socketFolder + "/native";
         m_server = "unix:" + socket;
         m_pid = childproc::Spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
                                   "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket},
@@ -142,6 +156,7 @@ private:
     }
 
     std::string m_folder;
+    std::string m_socketFolder;
     std::string m_server;
     pid_t m_pid = -1;
 };
