@@ -27,6 +27,8 @@ packages=(
   # NSIS installer, and Wine to run the Windows tests.
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest nsis
   wine wine64
+  pulseaudio pulseaudio-utils gstreamer1.0-plugins-good  # the game-sound case: a private sound server with a null sink (pactl, parec); the engine plays through pulsesink
+  dbus-daemon                # the download notice as a desktop notification: a private session bus for a stand-in service
 )
 
 "$(dirname "$0")/apt-install-missing.sh" "${packages[@]}"

@@ -8,9 +8,15 @@
 // given. A command is split into words as a shell would split them, but no
 // shell ever runs: the words become the program's arguments as they are,
 // the address always inside one of them, so no address can add an
-// argument, a command or a redirection. Without BROWSER, or when none of
-// its commands starts, GTK's URI launcher opens it (the desktop's default
-// browser, or the portal's).
+// argument, a command or a redirection.
+//
+// Each way is tried in turn until one works: BROWSER's commands, then the
+// desktop's default handler of the address's scheme (as GTK would pick
+// it), then xdg-open. A way fails when it cannot start, or when its
+// process ends unsuccessfully soon after (a browser that refuses to run,
+// as some do for root, exits at once with an error). When every way
+// fails, a dialog over the asking window shows the address, ready to be
+// copied.
 #pragma once
 
 #include <string>
@@ -30,9 +36,27 @@ namespace web {
 [[nodiscard]] std::vector<std::vector<std::string>> BrowserCommands(std::string_view browserVariable,
                                                                     std::string_view url);
 
+// One way of opening an address.
+struct BrowserWay {
+    enum class Kind {
+        // A program started with `command`, the address among its words.
+        Command,
+        // The desktop's default handler of the address's scheme.
+        DesktopDefault,
+    };
+    Kind kind = Kind::Command;
+    std::vector<std::string> command;
+
+    bool operator==(const BrowserWay&) const = default;
+};
+
+// The ways to open `url`, in the order to try them; `browserVariable` is
+// BROWSER's value, null when it is unset.
+[[nodiscard]] std::vector<BrowserWay> BrowserWays(const char* browserVariable, std::string_view url);
+
 // Opens `url`, a web address, in the desktop's browser; `parent` is the
-// window asking (GTK's launcher places its dialogs over it). Failures are
-// not reported: the address is not opened.
+// window asking, which the dialog of the last resort belongs to. Returns
+// at once: the ways are tried while the loop runs.
 void OpenInDesktopBrowser(const std::string& url, GtkWindow* parent);
 
 }  // namespace web

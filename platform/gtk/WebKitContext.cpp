@@ -1,5 +1,7 @@
 #include "platform/gtk/WebKitContext.h"
 
+#include "platform/gtk/WebKitSound.h"
+
 #include <webkit2/webkit2.h>
 
 namespace web {
@@ -60,8 +62,10 @@ void PrewarmWebProcess() { (void)Anchor(); }
 
 WebKitWebView* NewWebView(WebKitUserContentManager* content)
 {
-    auto* view = WEBKIT_WEB_VIEW(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, "related-view", Anchor(), nullptr));
+    WebKitWebsitePolicies* policies = NewSoundPolicies();
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, "related-view",
+                                              Anchor(), "website-policies", policies, nullptr));
+    g_object_unref(policies);
     g_object_ref_sink(view);
     return view;
 }

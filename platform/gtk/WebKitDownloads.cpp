@@ -1,5 +1,7 @@
 #include "platform/gtk/WebKitDownloads.h"
 
+#include "platform/gtk/WebKitDownloadNotice.h"
+
 #include <webkit2/webkit2.h>
 
 namespace web {
@@ -7,7 +9,12 @@ namespace {
 
 constexpr const char* kWatched = "varnek-downloads";
 constexpr const char* kPlaced = "varnek-download-placed";
+constexpr const char* kFailed = "varnek-download-failed";
 constexpr std::size_t kMaxNameBytes = 200;
+// The chooser's size: GTK's own guess, from the font, is larger than the
+// launcher's windows; this one fits over them.
+constexpr int kChooserWidth = 760;
+constexpr int kChooserHeight = 480;
 
 std::string DownloadFolder()
 {
@@ -15,6 +22,60 @@ std::string DownloadFolder()
     if (folder && g_file_test(folder, G_FILE_TEST_IS_DIR))
         return folder;
     return g_get_home_dir();
+}
+
+// The window the download's view is in, while it is shown.
+GtkWindow* ShownWindowOf(WebKitDownload* download)
+{
+    WebKitWebView* view = webkit_download_get_web_view(download);
+    GtkWidget* top = view ? gtk_widget_get_toplevel(GTK_WIDGET(view)) : nullptr;
+    if (!top || !gtk_widget_is_toplevel(top) || !gtk_widget_get_visible(top))
+        return nullptr;
+    return GTK_WINDOW(top);
+}
+
+void TellEnded(WebKitDownload* download, DownloadEnd end, const std::string& reason)
+{
+    const char* uri = webkit_download_get_destination(download);
+    gchar* path = uri ? g_filename_from_uri(uri, nullptr, nullptr) : nullptr;
+    gchar* folder = path ? g_path_get_dirname(path) : nullptr;
+    gchar* file = path ? g_filename_display_basename(path) : g_strdup("");
+    gchar* folderName = folder ? g_filename_display_name(folder) : g_strdup("");
+    TellDownloadEnded(ShownWindowOf(download), DownloadNotice(end, file, folderName, reason));
+    g_free(folderName);
+    g_free(file);
+    g_free(folder);
+    g_free(path);
+}
+
+void OnDownloadFailed(WebKitDownload* download, GError* error, gpointer)
+{
+    g_object_set_data(G_OBJECT(download), kFailed, download);
+    TellEnded(download, DownloadEnd::Failed, error ? error->message : "");
+}
+
+// Also emitted after a failure, which has had its notice.
+void OnDownloadFinished(WebKitDownload* download, gpointer)
+{
+    if (!g_object_get_data(G_OBJECT(download), kFailed))
+        TellEnded(download, DownloadEnd::Finished, "");
+}
+
+// Centred over its window at the launcher's size.
+void PlaceChooser(GtkWidget* chooser, gpointer)
+{
+    GtkWindow* window = GTK_WINDOW(chooser);
+    gtk_window_resize(window, kChooserWidth, kChooserHeight);
+    GtkWindow* parent = gtk_window_get_transient_for(window);
+    if (!parent)
+        return;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    gtk_window_get_position(parent, &x, &y);
+    gtk_window_get_size(parent, &width, &height);
+    gtk_window_move(window, x + (width - kChooserWidth) / 2, y + (height - kChooserHeight) / 2);
 }
 
 void OnChooserResponse(GtkDialog* chooser, gint response, gpointer data)
@@ -27,6 +88,8 @@ void OnChooserResponse(GtkDialog* chooser, gint response, gpointer data)
     if (uri) {
         // The chooser has asked about replacing an existing file.
         webkit_download_set_allow_overwrite(download, TRUE);
+        g_signal_connect(download, "failed", G_CALLBACK(OnDownloadFailed), nullptr);
+        g_signal_connect(download, "finished", G_CALLBACK(OnDownloadFinished), nullptr);
         webkit_download_set_destination(download, uri);
         g_free(uri);
     }
@@ -45,17 +108,18 @@ void OnChooserDestroy(GtkWidget* chooser, gpointer data)
 
 gboolean OnDecideDestination(WebKitDownload* download, const gchar* suggested, gpointer)
 {
-    WebKitWebView* view = webkit_download_get_web_view(download);
-    GtkWidget* top = view ? gtk_widget_get_toplevel(GTK_WIDGET(view)) : nullptr;
-    if (!top || !gtk_widget_is_toplevel(top) || !gtk_widget_get_visible(top)) {
+    GtkWindow* top = ShownWindowOf(download);
+    if (!top) {
         webkit_download_cancel(download);
         return TRUE;
     }
-    GtkWidget* chooser = gtk_file_chooser_dialog_new(gtk_window_get_title(GTK_WINDOW(top)), GTK_WINDOW(top),
-                                                     GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel", GTK_RESPONSE_CANCEL,
-                                                     "_Save", GTK_RESPONSE_ACCEPT, nullptr);
+    GtkWidget* chooser =
+        gtk_file_chooser_dialog_new(gtk_window_get_title(top), top, GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel",
+                                    GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT, nullptr);
     gtk_window_set_modal(GTK_WINDOW(chooser), TRUE);
     gtk_window_set_destroy_with_parent(GTK_WINDOW(chooser), TRUE);
+    // The chooser sizes itself as it maps; this comes after.
+    g_signal_connect_after(chooser, "map", G_CALLBACK(PlaceChooser), nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
     GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
     gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);

@@ -12,6 +12,7 @@
 #include "platform/gtk/WebKitFullScreen.h"
 #include "platform/gtk/WebKitNewWindows.h"
 #include "platform/gtk/WebKitScriptDialogs.h"
+#include "platform/gtk/WebKitSound.h"
 #include "platform/web/ViewSite.h"
 #include "platform/win/base/WinBase.h"
 
@@ -127,10 +128,12 @@ bool WebKitEngine::Build(const ViewSiteFactory& makeSite, HWND view)
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(m_content, script);
     webkit_user_script_unref(script);
+    // First: it counts every navigation the engine's handler then decides.
+    ShowErrorPagesOnFailedLoads(m_view);
     g_signal_connect(m_view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
     g_signal_connect(m_view, "context-menu", G_CALLBACK(OnContextMenu), this);
     g_signal_connect(m_view, "focus-in-event", G_CALLBACK(OnFocusIn), this);
-    ShowErrorPagesOnFailedLoads(m_view);
+    MuteWhileHidden(m_view);
     HandleAccelerators(m_view);
     m_recovery = std::make_unique<WebKitCrashRecovery>(m_view);
     m_newWindows = std::make_unique<WebKitNewWindows>(m_view, m_host);

@@ -64,4 +64,29 @@ TEST(GtkDesktopBrowser, OnlyHttpAndHttpsAddressesWithAHostAreWebAddresses)
         EXPECT_EQ(web::IsWebAddress(c.url), c.web) << c.url;
 }
 
+TEST(GtkDesktopBrowser, WaysRunFromBrowsersCommandsToTheDesktopsDefaultToXdgOpen)
+{
+    using Kind = web::BrowserWay::Kind;
+    const std::string url = "https://example.com/news";
+    const web::BrowserWay desktopDefault{Kind::DesktopDefault, {}};
+    const web::BrowserWay xdgOpen{Kind::Command, {"xdg-open", url}};
+    struct Case {
+        const char* what;
+        const char* variable;
+        std::vector<web::BrowserWay> ways;
+    };
+    const Case cases[] = {
+        {"BROWSER unset", nullptr, {desktopDefault, xdgOpen}},
+        {"BROWSER with nothing usable", "::'", {desktopDefault, xdgOpen}},
+        {"each BROWSER entry first, in its order",
+         "refuses --new-window %s:works",
+         {{Kind::Command, {"refuses", "--new-window", url}}, {Kind::Command, {"works", url}}, desktopDefault, xdgOpen}},
+        {"xdg-open named in BROWSER is still tried last",
+         "xdg-open",
+         {{Kind::Command, {"xdg-open", url}}, desktopDefault, xdgOpen}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(web::BrowserWays(c.variable, url), c.ways) << c.what;
+}
+
 }  // namespace

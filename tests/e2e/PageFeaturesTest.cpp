@@ -311,7 +311,9 @@ TEST_F(PageFeatures, DownloadsAskWhereToSaveAndCancelWritesNothing)
     // Saved under a name of the user's, in the download folder the chooser
     // opened in.
     ClickCell(main, kDownloadLink);
-    ASSERT_TRUE(Eventually([&] { return OtherWindows(main).size() == 1; })) << "no file chooser the second time";
+    std::vector<WindowGeometry> chooser;
+    ASSERT_TRUE(Eventually([&] { return (chooser = OtherWindows(main)).size() == 1; }))
+        << "no file chooser the second time";
     PauseForPaint();
     m_desktop.Key("ctrl+a");
     m_desktop.Type("saved.txt");
@@ -320,8 +322,12 @@ TEST_F(PageFeatures, DownloadsAskWhereToSaveAndCancelWritesNothing)
         << "nothing saved; the folder holds " << FilesIn(m_downloads).size() << " files";
     EXPECT_EQ(childproc::ReadFile(m_downloads + "/saved.txt"), "Quorvane 1.0 patch notes\nNew server: Azure Dragon.\n");
     EXPECT_EQ(FilesIn(m_downloads), std::vector<std::string>{"saved.txt"}) << "a partial file stayed";
-    // The file can be complete before the desktop has taken the chooser away.
-    EXPECT_TRUE(Eventually([&] { return OtherWindows(main).empty(); })) << "the chooser stayed after saving";
+    // The file can be complete before the desktop has taken the chooser
+    // away; what stays is the notice that the file is saved.
+    EXPECT_TRUE(Eventually([&] {
+        const auto others = OtherWindows(main);
+        return others.size() == 1 && others.front().id != chooser.front().id;
+    })) << "the chooser stayed after saving";
 }
 
 TEST_F(PageFeatures, ScriptDialogsAreDialogsOfTheWindowTitledWithItsCaption)

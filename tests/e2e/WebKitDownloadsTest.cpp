@@ -1,5 +1,6 @@
 // The name a download is offered under: a plain file name in the chosen
 // folder whatever the page suggested.
+#include "platform/gtk/WebKitDownloadNotice.h"
 #include "platform/gtk/WebKitDownloads.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,20 @@ TEST(WebKitDownloads, LongNamesAreCutAtACharacterBoundary)
     EXPECT_LE(name.size(), 200u);
     EXPECT_EQ(name.size() % 3, 0u);
     EXPECT_EQ(name, suggested.substr(0, name.size()));
+}
+
+TEST(WebKitDownloads, TheNoticeNamesTheFileAndWhereItWentOrWhyNot)
+{
+    const auto saved = web::DownloadNotice(web::DownloadEnd::Finished, "补丁说明.txt", "/home/p/Downloads", "");
+    EXPECT_NE(saved.title.find("Download finished"), std::string::npos);
+    EXPECT_NE(saved.body.find("补丁说明.txt"), std::string::npos);
+    EXPECT_NE(saved.body.find("/home/p/Downloads"), std::string::npos);
+
+    const auto failed = web::DownloadNotice(web::DownloadEnd::Failed, "notes.txt", "/proc", "Permission denied");
+    EXPECT_NE(failed.title.find("Download failed"), std::string::npos);
+    EXPECT_NE(failed.body.find("notes.txt"), std::string::npos);
+    EXPECT_NE(failed.body.find("Permission denied"), std::string::npos);
+    EXPECT_EQ(failed.body.find("Saved in"), std::string::npos) << "a failed file is not said to be saved";
 }
 
 }  // namespace
