@@ -1045,8 +1045,8 @@ int Growth(Desk& desk, const std::string& workDir, const Options& options)
     // windows at what each cost in the first list's cycles.
     struct Row {
         double reloadRatio, reloadAnonRatio, uiRatio, webMiB, networkMiB, first, last, cycleRatio, perHidden, floor,
-            floorRatio, noGameFirst, noGameLast, noGameRatio, longFirst, longLast, longRatio, longAnonRatio,
-            longWebMiB, fastFirst, fastLast, fastRatio, fastAnonRatio, fastWebMiB, fastPages;
+            floorRatio, noGameFirst, noGameLast, noGameRatio, longFirst, longLast, longRatio, longAnonRatio, longWebMiB,
+            fastFirst, fastLast, fastRatio, fastAnonRatio, fastWebMiB, fastPages;
     };
     std::vector<Row> rows;
     std::printf("%4s %9s %9s %6s %6s %6s %8s %8s | %7s %7s %6s %7s %7s %6s | %7s %7s %6s\n", "run", "Pss game",

@@ -1,0 +1,161 @@
+// The one web process all windows share, end to end: after it is killed
+// every window comes back in one new process, not one each; and a page that
+// allocates without end has that process ended by the engine's memory
+// limit, its window coming back and then showing the error page, while the
+// launcher and its other windows go on.
+#include "tests/e2e/DemoPages.h"
+#include "tests/e2e/Desktop.h"
+#include "tests/support/ChildProcesses.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using e2e::Desktop;
+using e2e::Eventually;
+using e2e::FindWindow;
+using e2e::WindowGeometry;
+
+constexpr const char* kStartPage = "/server/client/ ";
+constexpr const char* kServerList = "/server/client/services.shtml ";
+constexpr const char* kRunaway = "/game/runaway.html?seqid=1&openid=demo&openkey=k1&platform=demo ";
+// The game window's caption, above its page.
+constexpr int kGamePageTop = 30;
+
+// A site whose pages walk the launcher to the game window by themselves,
+// once (a page that comes back after its process ended stays put), and
+// whose game page allocates memory, touched, until its process ends.
+void WriteRunawaySite(const std::string& root)
+{
+    std::filesystem::create_directories(root + "/server/client");
+    std::filesystem::create_directories(root + "/game");
+    auto page = [](const std::string& path, const std::string& script) {
+        std::ofstream(path) << "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Quorvane</title></head>"
+                               "<body style=\"background:#ffcccc\"><script>"
+                            << script << "</script></body></html>";
+    };
+    page(root + "/server/client/index.html",
+         "if (!localStorage.toList) { localStorage.toList = 1; location.href = 'services.shtml'; }");
+    page(root + "/server/client/services.shtml",
+         "if (!localStorage.toGame) { localStorage.toGame = 1;"
+         " location.href = '/game/runaway.html?seqid=1&openid=demo&openkey=k1&platform=demo'; }");
+    page(root + "/game/runaway.html",
+         "var kept = []; setInterval(function () {"
+         " var block = new Uint8Array(32 * 1024 * 1024); block.fill(1); kept.push(block); }, 20);");
+}
+
+class SharedWebProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const auto missing = Desktop::MissingTool())
+            GTEST_SKIP() << *missing;
+        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
+    }
+    void TearDown() override
+    {
+        childproc::Stop(m_server);
+        e2e::FinishTest(m_desktop);
+    }
+
+    // Requests whose "METHOD target status" line holds `target`, from the
+    // site of the test's own server when it runs one.
+    int Requests(const std::string& target) const
+    {
+        if (m_server <= 0)
+            return m_desktop.CountRequests(target);
+        std::istringstream log(childproc::ReadFile(m_siteDir + "/requests.log"));
+        int count = 0;
+        for (std::string line; std::getline(log, line);)
+            count += line.find(' ' + target) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+    bool PixelIs(const WindowGeometry& window, int x, int y, const std::string& colour, const std::string& name)
+    {
+        const std::string shot = m_desktop.Screenshot(name);
+        return m_desktop.PixelAt(shot, window.x + x, window.y + y) == colour;
+    }
+
+    Desktop m_desktop{"e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+    std::string m_siteDir;
+    pid_t m_server = -1;
+};
+
+TEST_F(SharedWebProcess, AfterItIsKilledEveryWindowComesBackInOneNewProcess)
+{
+    ASSERT_TRUE(m_desktop.StartLauncher()) << m_desktop.Error();
+    std::optional<WindowGeometry> main;
+    ASSERT_TRUE(Eventually([&] { return (main = FindWindow(m_desktop, true)).has_value(); })) << "no main window";
+    ASSERT_TRUE(m_desktop.ClickUntil(main->x + e2e::kStartButtonX, main->y + e2e::kStartButtonY,
+                                     [&] { return m_desktop.CountRequests(kServerList) == 1; }));
+    std::optional<WindowGeometry> list;
+    ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value(); }));
+    ASSERT_TRUE(m_desktop.ClickUntil(list->x + e2e::kFirstServerX, list->y + e2e::kFirstServerY,
+                                     [&] { return m_desktop.CountRequests(e2e::kGameTarget) == 1; }));
+    ASSERT_TRUE(Eventually([&] { return FindWindow(m_desktop, false).has_value(); })) << "no game window";
+    const std::vector<pid_t> shared = m_desktop.WebProcesses();
+    ASSERT_EQ(shared.size(), 1u) << "the three windows do not share one web process to begin with";
+
+    kill(shared.front(), SIGKILL);
+    // Every window's page is requested again: the hidden main window's too.
+    ASSERT_TRUE(Eventually([&] {
+        return m_desktop.CountRequests(kStartPage) == 2 && m_desktop.CountRequests(kServerList) == 2 &&
+               m_desktop.CountRequests(e2e::kGameTarget) == 2;
+    })) << "not every window came back";
+    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/game/report?event=body") >= 2; }));
+    const std::vector<pid_t> now = m_desktop.WebProcesses();
+    ASSERT_EQ(now.size(), 1u) << "the windows came back in processes of their own";
+    EXPECT_NE(now.front(), shared.front());
+
+    // The game in the new process takes keys.
+    const std::optional<WindowGeometry> game = FindWindow(m_desktop, false);
+    ASSERT_TRUE(game.has_value());
+    m_desktop.Focus(game->id);
+    m_desktop.Click(game->x + 600, game->y + 600);
+    m_desktop.Key("b");
+    EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/game/report?event=keydown&key=b") >= 1; }));
+}
+
+TEST_F(SharedWebProcess, ARunawayPageIsEndedByTheEnginesMemoryLimitAndTheLauncherGoesOn)
+{
+    m_siteDir = m_desktop.WorkDir() + "/runaway";
+    WriteRunawaySite(m_siteDir + "/site");
+    int port = 0;
+    const auto error =
+        childproc::StartDemoServer(VARNEK_DEMO_SERVER_PATH, m_siteDir, m_server, port, {"--root", m_siteDir + "/site"});
+    ASSERT_FALSE(error.has_value()) << *error;
+    ASSERT_TRUE(m_desktop.StartLauncher({"VARNEK_WEB_HOST=127.0.0.1:" + std::to_string(port)})) << m_desktop.Error();
+
+    // The pages walk to the game, which runs away.
+    ASSERT_TRUE(Eventually([&] { return Requests(kRunaway) >= 1; }, 600)) << "the game page was not loaded";
+    std::optional<WindowGeometry> game;
+    ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
+    const std::vector<pid_t> first = m_desktop.WebProcesses();
+    ASSERT_EQ(first.size(), 1u);
+
+    // Nobody kills it: the engine ends the process at its limit, the game
+    // window comes back once, ends again and shows the error page.
+    ASSERT_TRUE(Eventually([&] { return Requests(kRunaway) >= 2; }, 900)) << "the process was not ended";
+    EXPECT_TRUE(
+        Eventually([&] { return PixelIs(*game, 8, kGamePageTop + 170, e2e::kErrorPageGrey, "01-error-page"); }, 900))
+        << "no error page in the game window";
+    EXPECT_EQ(Requests(kRunaway), 2) << "the page was loaded into another end";
+
+    // The launcher goes on: the server list is still up, its page there,
+    // and the processes are one again.
+    EXPECT_FALSE(m_desktop.LauncherExitStatus(1).has_value()) << "the launcher ended";
+    EXPECT_TRUE(FindWindow(m_desktop, true).has_value()) << "the server list is gone";
+    EXPECT_GE(Requests(kServerList), 2) << "the server list did not come back with its process";
+    EXPECT_TRUE(Eventually([&] { return m_desktop.WebProcesses().size() == 1; }));
+    EXPECT_NE(m_desktop.WebProcesses(), first);
+}
+
+}  // namespace
