@@ -35,7 +35,11 @@
 // hidden until its list goes, so the cycles are also measured against the
 // floor that keeps: cycle 1 plus nine hidden windows at what each cost in the
 // first list, and at the phase where no game window is alive (the list just
-// opened, before the first game and after each reopen).
+// opened, before the first game and after each reopen). Then, on a fresh
+// list, 100 open/close cycles (the whole tree's Pss after 10 against after
+// 100: a closed game window stays hidden but must cost next to nothing), and
+// on another fresh list, F5 pressed every 20 ms without waiting for the
+// window it brings (the tree's Pss after 20 presses against after 200).
 //
 // --compare PATH (peers mode) runs another build of the launcher as one more
 // client, e.g. to measure a change both ways in one run; --launcher PATH

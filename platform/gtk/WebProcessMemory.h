@@ -6,8 +6,8 @@
 // The limit is a quarter of the machine's physical memory, kept between
 // 1 GiB and 3 GiB (3 GiB is the engine's own base on Linux). The engine
 // measures each web process's footprint every second: from a third of the
-// limit it frees its caches, from half of it it also collects script
-// garbage at once, and past the limit it ends the process.
+// limit it frees memory it can spare, from half of it it frees memory
+// urgently, and past the limit it ends the process.
 #pragma once
 
 #include <cstdint>

@@ -5,16 +5,13 @@
 // launcher and its other windows go on.
 #include "tests/e2e/DemoPages.h"
 #include "tests/e2e/Desktop.h"
-#include "tests/support/ChildProcesses.h"
+#include "tests/e2e/OwnSite.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -25,30 +22,26 @@ using e2e::WindowGeometry;
 
 constexpr const char* kStartPage = "/server/client/ ";
 constexpr const char* kServerList = "/server/client/services.shtml ";
-constexpr const char* kRunaway = "/game/runaway.html?seqid=1&openid=demo&openkey=k1&platform=demo ";
+constexpr const char* kRunaway = "/game/runaway.html?seqid=1&openid=demo&openkey=k1&platform=demo";
 // The game window's caption, above its page.
 constexpr int kGamePageTop = 30;
 
-// A site whose pages walk the launcher to the game window by themselves,
-// once (a page that comes back after its process ended stays put), and
-// whose game page allocates memory, touched, until its process ends.
-void WriteRunawaySite(const std::string& root)
+// Pages that walk the launcher to the game window by themselves, once (a
+// page that comes back after its process ended stays put), and a game page
+// that allocates memory, touched, until its process ends; it stops at
+// 6 GiB, twice the highest limit, so a launcher without one fails the case
+// without taking the machine's memory.
+void WriteRunawaySite(const e2e::OwnSite& site)
 {
-    std::filesystem::create_directories(root + "/server/client");
-    std::filesystem::create_directories(root + "/game");
-    auto page = [](const std::string& path, const std::string& script) {
-        std::ofstream(path) << "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Quorvane</title></head>"
-                               "<body style=\"background:#ffcccc\"><script>"
-                            << script << "</script></body></html>";
-    };
-    page(root + "/server/client/index.html",
-         "if (!localStorage.toList) { localStorage.toList = 1; location.href = 'services.shtml'; }");
-    page(root + "/server/client/services.shtml",
-         "if (!localStorage.toGame) { localStorage.toGame = 1;"
-         " location.href = '/game/runaway.html?seqid=1&openid=demo&openkey=k1&platform=demo'; }");
-    page(root + "/game/runaway.html",
-         "var kept = []; setInterval(function () {"
-         " var block = new Uint8Array(32 * 1024 * 1024); block.fill(1); kept.push(block); }, 20);");
+    site.Page("/server/client/index.html",
+              "if (!localStorage.toList) { localStorage.toList = 1; location.href = 'services.shtml'; }");
+    site.Page("/server/client/services.shtml",
+              "if (!localStorage.toGame) { localStorage.toGame = 1;"
+              " location.href = '/game/runaway.html?seqid=1&openid=demo&openkey=k1&platform=demo'; }");
+    site.Page("/game/runaway.html", "var kept = []; setInterval(function () {"
+                                    " if (kept.length >= 192) return;"
+                                    " var block = new Uint8Array(32 * 1024 * 1024); block.fill(1);"
+                                    " kept.push(block); }, 20);");
 }
 
 class SharedWebProcess : public ::testing::Test {
@@ -59,24 +52,7 @@ protected:
             GTEST_SKIP() << *missing;
         ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
     }
-    void TearDown() override
-    {
-        childproc::Stop(m_server);
-        e2e::FinishTest(m_desktop);
-    }
-
-    // Requests whose "METHOD target status" line holds `target`, from the
-    // site of the test's own server when it runs one.
-    int Requests(const std::string& target) const
-    {
-        if (m_server <= 0)
-            return m_desktop.CountRequests(target);
-        std::istringstream log(childproc::ReadFile(m_siteDir + "/requests.log"));
-        int count = 0;
-        for (std::string line; std::getline(log, line);)
-            count += line.find(' ' + target) != std::string::npos ? 1 : 0;
-        return count;
-    }
+    void TearDown() override { e2e::FinishTest(m_desktop); }
 
     bool PixelIs(const WindowGeometry& window, int x, int y, const std::string& colour, const std::string& name)
     {
@@ -85,8 +61,6 @@ protected:
     }
 
     Desktop m_desktop{"e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
-    std::string m_siteDir;
-    pid_t m_server = -1;
 };
 
 TEST_F(SharedWebProcess, AfterItIsKilledEveryWindowComesBackInOneNewProcess)
@@ -126,13 +100,12 @@ TEST_F(SharedWebProcess, AfterItIsKilledEveryWindowComesBackInOneNewProcess)
 
 TEST_F(SharedWebProcess, ARunawayPageIsEndedByTheEnginesMemoryLimitAndTheLauncherGoesOn)
 {
-    m_siteDir = m_desktop.WorkDir() + "/runaway";
-    WriteRunawaySite(m_siteDir + "/site");
-    int port = 0;
-    const auto error =
-        childproc::StartDemoServer(VARNEK_DEMO_SERVER_PATH, m_siteDir, m_server, port, {"--root", m_siteDir + "/site"});
+    e2e::OwnSite site(m_desktop.WorkDir() + "/runaway");
+    WriteRunawaySite(site);
+    const auto error = site.Start();
     ASSERT_FALSE(error.has_value()) << *error;
-    ASSERT_TRUE(m_desktop.StartLauncher({"VARNEK_WEB_HOST=127.0.0.1:" + std::to_string(port)})) << m_desktop.Error();
+    ASSERT_TRUE(m_desktop.StartLauncher({site.WebHostSetting()})) << m_desktop.Error();
+    auto Requests = [&](const std::string& prefix) { return site.Count(prefix); };
 
     // The pages walk to the game, which runs away.
     ASSERT_TRUE(Eventually([&] { return Requests(kRunaway) >= 1; }, 600)) << "the game page was not loaded";
@@ -153,7 +126,7 @@ TEST_F(SharedWebProcess, ARunawayPageIsEndedByTheEnginesMemoryLimitAndTheLaunche
     // and the processes are one again.
     EXPECT_FALSE(m_desktop.LauncherExitStatus(1).has_value()) << "the launcher ended";
     EXPECT_TRUE(FindWindow(m_desktop, true).has_value()) << "the server list is gone";
-    EXPECT_GE(Requests(kServerList), 2) << "the server list did not come back with its process";
+    EXPECT_GE(Requests("/server/client/services.shtml"), 2) << "the server list did not come back with its process";
     EXPECT_TRUE(Eventually([&] { return m_desktop.WebProcesses().size() == 1; }));
     EXPECT_NE(m_desktop.WebProcesses(), first);
 }
