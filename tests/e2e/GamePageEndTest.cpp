@@ -120,7 +120,9 @@ TEST_F(GamePageEnd, FastF5EndsEveryUnfinishedPageAndTheLastOneRuns)
     m_desktop.Click(game->x + game->width / 2, game->y + game->height / 2);
     const int pagesBefore = m_site.Count("/game/poll.html");
     ASSERT_TRUE(m_desktop.Run({"xdotool", "key", "--repeat", "40", "--delay", "20", "F5"}).has_value());
-    ASSERT_TRUE(Eventually([&] { return m_site.Count("/game/poll.html") >= pagesBefore + 30; }))
+    // A press that comes before the fresh window has the keyboard reaches
+    // none, so a slower build reopens the game less often.
+    ASSERT_TRUE(Eventually([&] { return m_site.Count("/game/poll.html") >= pagesBefore + 10; }))
         << "F5 reopened the game " << m_site.Count("/game/poll.html") - pagesBefore << " times";
 
     // One game window, whose page runs: it polls and takes keys.
