@@ -186,9 +186,13 @@ WebKitWebView* WebKitEngine::RenewView()
 {
     if (!m_site)
         return nullptr;
+    // The keyboard stays with the page where it was.
+    const bool focused = m_view && gtk_widget_has_focus(GTK_WIDGET(m_view));
     ReleaseView();
     if (!BuildView())
         return nullptr;
+    if (focused)
+        gtk_widget_grab_focus(GTK_WIDGET(m_view));
     return m_view;
 }
 

@@ -75,6 +75,11 @@ TEST_F(SharedWebProcess, AfterItIsKilledEveryWindowComesBackInOneNewProcess)
     ASSERT_TRUE(m_desktop.ClickUntil(list->x + e2e::kFirstServerX, list->y + e2e::kFirstServerY,
                                      [&] { return m_desktop.CountRequests(e2e::kGameTarget) == 1; }));
     ASSERT_TRUE(Eventually([&] { return FindWindow(m_desktop, false).has_value(); })) << "no game window";
+    // The game page has the keyboard.
+    ASSERT_TRUE(Eventually([&] {
+        m_desktop.Key("a");
+        return m_desktop.CountRequests("/game/report?event=keydown&key=a") >= 1;
+    }));
     const std::vector<pid_t> shared = m_desktop.WebProcesses();
     ASSERT_EQ(shared.size(), 1u) << "the three windows do not share one web process to begin with";
 
@@ -89,13 +94,10 @@ TEST_F(SharedWebProcess, AfterItIsKilledEveryWindowComesBackInOneNewProcess)
     ASSERT_EQ(now.size(), 1u) << "the windows came back in processes of their own";
     EXPECT_NE(now.front(), shared.front());
 
-    // The game in the new process takes keys.
-    const std::optional<WindowGeometry> game = FindWindow(m_desktop, false);
-    ASSERT_TRUE(game.has_value());
-    m_desktop.Focus(game->id);
-    m_desktop.Click(game->x + 600, game->y + 600);
+    // The game in the new process has the keyboard, as the old one had.
     m_desktop.Key("b");
-    EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/game/report?event=keydown&key=b") >= 1; }));
+    EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/game/report?event=keydown&key=b") >= 1; }))
+        << "the game page came back without the keyboard";
 }
 
 TEST_F(SharedWebProcess, ARunawayPageIsEndedByTheEnginesMemoryLimitAndTheLauncherGoesOn)
