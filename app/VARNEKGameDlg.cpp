@@ -224,6 +224,10 @@ void CVARNEKGameDlg::OnClose()
 {
     if (CVARNEKServicesDlg* pOwner = GetServerListDlg())
         pOwner->m_pGameDlg = nullptr;
+    // The window stays, hidden, until its server list goes, but nothing can
+    // show it again: its page goes now, so a closed game neither talks to
+    // the game server nor plays, and gives back what it held.
+    m_browser.DestroyWindow();
     // Posts IDCANCEL; the framework's cancel handling hides this window.
     CDialogEx::OnClose();
 }

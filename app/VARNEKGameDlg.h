@@ -3,7 +3,8 @@
 // wider and taller than the client area, so a small window shows the page
 // clipped rather than shrunk. F5 hands the game's address back to the owner,
 // the server-list window, for a fresh game window, and destroys this one's
-// window; closing the window only hides it.
+// window; closing the window hides it and ends its page (the browser
+// control's window goes with its engine).
 //
 // A page may fill the screen: the window then covers its monitor without
 // caption or frame, the browser exactly over it; the page's own exit, F11,

@@ -35,7 +35,11 @@
 // hidden until its list goes, so the cycles are also measured against the
 // floor that keeps: cycle 1 plus nine hidden windows at what each cost in the
 // first list, and at the phase where no game window is alive (the list just
-// opened, before the first game and after each reopen).
+// opened, before the first game and after each reopen). Then, on a fresh
+// list, 100 open/close cycles (the whole tree's Pss after 10 against after
+// 100: a closed game window stays hidden but must cost next to nothing), and
+// on another fresh list, F5 pressed every 20 ms without waiting for the
+// window it brings (the tree's Pss after 20 presses against after 200).
 //
 // --compare PATH (peers mode) runs another build of the launcher as one more
 // client, e.g. to measure a change both ways in one run; --launcher PATH
@@ -108,6 +112,13 @@ constexpr const char* kGameBody = "/game/report?event=body";
 constexpr int kReloads = 20;
 constexpr int kCycles = 50;
 constexpr int kCyclesPerList = 10;
+// The long phases: open/close cycles on one server list, and F5 pressed
+// without waiting for the window it brings.
+constexpr int kLongCycles = 100;
+constexpr int kLongCyclesFirst = 10;
+constexpr int kFastReloads = 200;
+constexpr int kFastReloadsFirst = 20;
+constexpr int kFastReloadMs = 20;
 
 enum class Mode { Road, Peers, Growth };
 
@@ -862,6 +873,14 @@ struct GrowthResult {
     // of the list (the old list went with the hidden game windows it owned).
     std::vector<ProcessMemory> noGame;
     std::vector<ProcessMemory> cycles;  // the launcher process after each cycle
+    // The tree after 10 and after 100 open/close cycles on one list.
+    TreeMemory longFirst;
+    TreeMemory longLast;
+    // The tree after 20 and after 200 fast F5 presses, and how many game
+    // pages those presses loaded.
+    TreeMemory fastFirst;
+    TreeMemory fastLast;
+    int fastPages = 0;
 };
 
 std::optional<std::string> RunGrowth(Desk& desk, const std::string& runDir, const Options& options,
@@ -961,6 +980,61 @@ std::optional<std::string> RunGrowth(Desk& desk, const std::string& runDir, cons
         Pause(options.settleMs / 4);
         result.cycles.push_back(MemoryOf(launcher));
     }
+
+    // A fresh list, then games opened and closed on it alone: every closed
+    // game window stays (hidden) until the list goes.
+    auto reopenList = [&] {
+        const auto clicked = watch.Click(list->x + kSkinCloseX, list->y + kSkinCloseY);
+        main = watch.WaitForMapped(clicked, IsSkinned);
+        if (!main)
+            steps.Fail("the main window did not come back");
+        if (steps.Ok())
+            openList();
+    };
+    if (steps.Ok())
+        reopenList();
+    for (int i = 1; i <= kLongCycles && steps.Ok(); ++i) {
+        openGame();
+        if (steps.Ok())
+            closeGame();
+        if (i == kLongCyclesFirst || i == kLongCycles) {
+            Pause(options.settleMs);
+            (i == kLongCycles ? result.longLast : result.longFirst) = MeasureTree(launcher);
+        }
+    }
+
+    // F5 every 20 ms: each press ends the game window it reaches and asks
+    // for a fresh one, most of them before the page has loaded.
+    if (steps.Ok())
+        reopenList();
+    if (steps.Ok())
+        openGame();
+    const int pagesBefore = count("/game/play.html");
+    auto pressed = Clock::now();
+    for (int i = 1; i <= kFastReloads && steps.Ok(); ++i) {
+        if (i == 1)
+            watch.Click(game->x + game->width / 2, game->y + game->height / 2);
+        pressed = Clock::now();
+        watch.Key(XK_F5);
+        Pause(kFastReloadMs);
+        if (i == kFastReloadsFirst || i == kFastReloads) {
+            // The last press's page has reported its body after its request,
+            // then the settle time; its window is where the next press goes.
+            steps.Do("the last game page's styled body after fast F5", [&] {
+                const int pages = count("/game/play.html");
+                const int bodies = count(kGameBody);
+                const auto page = desk.Arrival(logStart, "/game/play.html", pages);
+                const auto body = desk.Arrival(logStart, kGameBody, bodies);
+                return page && body && *body > *page;
+            });
+            game = watch.WaitForMapped(pressed, IsGame);
+            if (!game)
+                steps.Fail("no game window after fast F5");
+            Pause(options.settleMs);
+            (i == kFastReloads ? result.fastLast : result.fastFirst) = MeasureTree(launcher);
+        }
+    }
+    result.fastPages = count("/game/play.html") - pagesBefore;
     StopTree(launcher);
     return steps.Error();
 }
@@ -975,7 +1049,8 @@ int Growth(Desk& desk, const std::string& workDir, const Options& options)
     // windows at what each cost in the first list's cycles.
     struct Row {
         double reloadRatio, reloadAnonRatio, uiRatio, webMiB, networkMiB, first, last, cycleRatio, perHidden, floor,
-            floorRatio, noGameFirst, noGameLast, noGameRatio;
+            floorRatio, noGameFirst, noGameLast, noGameRatio, longFirst, longLast, longRatio, longAnonRatio, longWebMiB,
+            fastFirst, fastLast, fastRatio, fastAnonRatio, fastWebMiB, fastPages;
     };
     std::vector<Row> rows;
     std::printf("%4s %9s %9s %6s %6s %6s %8s %8s | %7s %7s %6s %7s %7s %6s | %7s %7s %6s\n", "run", "Pss game",
@@ -1007,7 +1082,18 @@ int Growth(Desk& desk, const std::string& workDir, const Options& options)
                       Ratio(last.anonKb, floorKb),
                       MiB(r.noGame.front().anonKb),
                       MiB(r.noGame.back().anonKb),
-                      Ratio(r.noGame.back().anonKb, r.noGame.front().anonKb)};
+                      Ratio(r.noGame.back().anonKb, r.noGame.front().anonKb),
+                      MiB(r.longFirst.tree.pssKb),
+                      MiB(r.longLast.tree.pssKb),
+                      Ratio(r.longLast.tree.pssKb, r.longFirst.tree.pssKb),
+                      Ratio(r.longLast.tree.anonKb, r.longFirst.tree.anonKb),
+                      MiB(r.longLast.web.pssKb - r.longFirst.web.pssKb),
+                      MiB(r.fastFirst.tree.pssKb),
+                      MiB(r.fastLast.tree.pssKb),
+                      Ratio(r.fastLast.tree.pssKb, r.fastFirst.tree.pssKb),
+                      Ratio(r.fastLast.tree.anonKb, r.fastFirst.tree.anonKb),
+                      MiB(r.fastLast.web.pssKb - r.fastFirst.web.pssKb),
+                      double(r.fastPages)};
         std::printf(
             "%4d %9.1f %9.1f %6.3f %6.3f %6.3f %8.1f %8.1f | %7.1f %7.1f %6.3f %7.2f %7.1f %6.3f | %7.1f %7.1f %6.3f\n",
             run, MiB(r.oneGame.tree.pssKb), MiB(r.reloaded.tree.pssKb), row.reloadRatio, row.reloadAnonRatio,
@@ -1019,6 +1105,14 @@ int Growth(Desk& desk, const std::string& workDir, const Options& options)
         std::printf("\n     with the server list open and no game window:");
         for (const ProcessMemory& m : r.noGame)
             std::printf(" %.1f", MiB(m.anonKb));
+        std::printf("\n     %d cycles on one list, Pss of the tree: %.1f after %d, %.1f after %d MiB (%.3f, anonymous "
+                    "%.3f, web process %+.1f MiB)",
+                    kLongCycles, row.longFirst, kLongCyclesFirst, row.longLast, kLongCycles, row.longRatio,
+                    row.longAnonRatio, row.longWebMiB);
+        std::printf("\n     F5 every %d ms, Pss of the tree: %.1f after %d, %.1f after %d presses MiB (%.3f, anonymous "
+                    "%.3f, web process %+.1f MiB), %d game pages loaded",
+                    kFastReloadMs, row.fastFirst, kFastReloadsFirst, row.fastLast, kFastReloads, row.fastRatio,
+                    row.fastAnonRatio, row.fastWebMiB, r.fastPages);
         std::printf("\n");
         std::fflush(stdout);
         rows.push_back(row);
@@ -1044,6 +1138,17 @@ int Growth(Desk& desk, const std::string& workDir, const Options& options)
         {"list open, no game window: first, MiB", &Row::noGameFirst},
         {"  after the last reopen of the list, MiB", &Row::noGameLast},
         {"  last / first", &Row::noGameRatio},
+        {"100 cycles on one list: tree Pss after 10, MiB", &Row::longFirst},
+        {"  after 100, MiB", &Row::longLast},
+        {"  100 / 10", &Row::longRatio},
+        {"  anonymous Pss of the tree, the same", &Row::longAnonRatio},
+        {"  web process's Pss grown by, MiB", &Row::longWebMiB},
+        {"F5 every 20 ms: tree Pss after 20, MiB", &Row::fastFirst},
+        {"  after 200, MiB", &Row::fastLast},
+        {"  200 / 20", &Row::fastRatio},
+        {"  anonymous Pss of the tree, the same", &Row::fastAnonRatio},
+        {"  web process's Pss grown by, MiB", &Row::fastWebMiB},
+        {"  game pages loaded", &Row::fastPages},
     };
     std::printf("\n%-50s %9s %9s %9s\n", "measure", "median", "min", "max");
     for (const Measure& m : measures) {

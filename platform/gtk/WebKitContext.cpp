@@ -1,6 +1,7 @@
 #include "platform/gtk/WebKitContext.h"
 
 #include "platform/gtk/WebKitSound.h"
+#include "platform/gtk/WebProcessMemory.h"
 
 #include <webkit2/webkit2.h>
 
@@ -19,7 +20,10 @@ WebKitWebContext* MakeContext()
     g_mkdir_with_parents(data, 0700);
     WebKitWebsiteDataManager* manager =
         webkit_website_data_manager_new("base-data-directory", data, "base-cache-directory", cache, nullptr);
-    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+    WebKitMemoryPressureSettings* memory = NewWebProcessMemorySettings();
+    auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager,
+                                                    "memory-pressure-settings", memory, nullptr));
+    webkit_memory_pressure_settings_free(memory);
     g_object_unref(manager);
     // Without a persistent store the cookie manager keeps every cookie in
     // memory only, and a login would end with the process.
@@ -30,6 +34,15 @@ WebKitWebContext* MakeContext()
     g_free(cache);
     g_free(data);
     return context;
+}
+
+// A view made after the shared process ended joins the anchor's next one,
+// which starts here at once; WebKit would otherwise give each such view a
+// process of its own.
+void OnAnchorProcessEnded(WebKitWebView* anchor, WebKitWebProcessTerminationReason reason, gpointer)
+{
+    if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
+        webkit_web_view_load_uri(anchor, "about:blank");
 }
 
 // The view every launcher view is related to, so that all of them share its
@@ -43,6 +56,7 @@ WebKitWebView* Anchor()
         g_object_ref_sink(view);
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+        g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnAnchorProcessEnded), nullptr);
         webkit_web_view_load_uri(view, "about:blank");
         return view;
     }();

@@ -16,7 +16,10 @@
 // the launcher's own process. One process holds the pages of all windows
 // for the memory of one, and a window opens without starting a process of
 // its own. The price: a crash of that process takes every view down at once,
-// and each view then comes back on its own (WebKitCrashRecovery.h).
+// and each view then comes back on its own (WebKitCrashRecovery.h), as a new
+// view in the hidden view's next process, so the process stays shared.
+//
+// The context bounds the memory of its web processes (WebProcessMemory.h).
 #pragma once
 
 typedef struct _WebKitUserContentManager WebKitUserContentManager;

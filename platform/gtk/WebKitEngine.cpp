@@ -13,6 +13,7 @@
 #include "platform/gtk/WebKitNewWindows.h"
 #include "platform/gtk/WebKitScriptDialogs.h"
 #include "platform/gtk/WebKitSound.h"
+#include "platform/gtk/WebViewRetirement.h"
 #include "platform/web/ViewSite.h"
 #include "platform/win/base/WinBase.h"
 
@@ -66,6 +67,11 @@ private:
     WebKitEngine(display::GtkPresenter& presenter, EngineHost& host) : m_presenter(presenter), m_host(host) {}
 
     [[nodiscard]] bool Build(const ViewSiteFactory& makeSite, HWND view);
+    // The web view and what watches it, made anew after its process ended
+    // (WebKitCrashRecovery.h).
+    [[nodiscard]] bool BuildView();
+    void ReleaseView();
+    WebKitWebView* RenewView();
     std::optional<display::ForeignPlace> Placement() const;
     void SetUpDocument();
     void WindowGone();
@@ -111,7 +117,16 @@ bool WebKitEngine::Build(const ViewSiteFactory& makeSite, HWND view)
     m_site = makeSite(view, *this);
     if (!m_site)
         return false;
+    m_recovery = std::make_unique<WebKitCrashRecovery>([this] { return RenewView(); });
+    if (!BuildView()) {
+        m_site.reset();
+        return false;
+    }
+    return true;
+}
 
+bool WebKitEngine::BuildView()
+{
     m_content = webkit_user_content_manager_new();
     m_view = NewWebView(m_content);
     // Composited frames come to GTK 3 as GL textures drawn with their origin
@@ -121,6 +136,8 @@ bool WebKitEngine::Build(const ViewSiteFactory& makeSite, HWND view)
     webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(m_view),
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     m_page = std::make_shared<WebKitPage>(m_view);
+    m_hasDocument = false;
+    m_style.reset();
 
     g_signal_connect(m_content, "script-message-received::varnek", G_CALLBACK(OnScriptMessage), this);
     webkit_user_content_manager_register_script_message_handler(m_content, kChannel);
@@ -135,7 +152,7 @@ bool WebKitEngine::Build(const ViewSiteFactory& makeSite, HWND view)
     g_signal_connect(m_view, "focus-in-event", G_CALLBACK(OnFocusIn), this);
     MuteWhileHidden(m_view);
     HandleAccelerators(m_view);
-    m_recovery = std::make_unique<WebKitCrashRecovery>(m_view);
+    m_recovery->Watch(m_view);
     m_newWindows = std::make_unique<WebKitNewWindows>(m_view, m_host);
     m_fullScreen = std::make_unique<WebKitFullScreen>(m_view, m_host);
     m_scriptDialogs = std::make_unique<WebKitScriptDialogs>(m_view);
@@ -143,26 +160,50 @@ bool WebKitEngine::Build(const ViewSiteFactory& makeSite, HWND view)
 
     if (!m_presenter.AddForeignView(m_site->TopLevelId(), m_site->WindowId(), GTK_WIDGET(m_view),
                                     [this] { return Placement(); })) {
-        m_site.reset();
+        ReleaseView();
         return false;
     }
     SetUpDocument();
     return true;
 }
 
+void WebKitEngine::ReleaseView()
+{
+    if (!m_view)
+        return;
+    WindowGone();
+    m_recovery->Watch(nullptr);
+    m_scriptDialogs.reset();
+    m_fullScreen.reset();
+    m_newWindows.reset();
+    g_signal_handlers_disconnect_by_data(m_view, this);
+    g_signal_handlers_disconnect_by_data(m_content, this);
+    webkit_user_content_manager_unregister_script_message_handler(m_content, kChannel);
+    RetireWebView(m_view);
+    g_object_unref(m_content);
+    m_view = nullptr;
+    m_content = nullptr;
+}
+
+WebKitWebView* WebKitEngine::RenewView()
+{
+    if (!m_site)
+        return nullptr;
+    // The keyboard stays with the page where it was.
+    const bool focused = m_view && gtk_widget_has_focus(GTK_WIDGET(m_view));
+    ReleaseView();
+    if (!BuildView())
+        return nullptr;
+    if (focused)
+        gtk_widget_grab_focus(GTK_WIDGET(m_view));
+    return m_view;
+}
+
 WebKitEngine::~WebKitEngine()
 {
     m_site.reset();
-    WindowGone();
+    ReleaseView();
     m_recovery.reset();
-    if (m_view) {
-        g_signal_handlers_disconnect_by_data(m_view, this);
-        g_signal_handlers_disconnect_by_data(m_content, this);
-        webkit_user_content_manager_unregister_script_message_handler(m_content, kChannel);
-        gtk_widget_destroy(GTK_WIDGET(m_view));
-        g_object_unref(m_view);
-        g_object_unref(m_content);
-    }
 }
 
 // The inner window is gone (with its view, or by the engine's end): the web

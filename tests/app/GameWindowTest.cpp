@@ -4,6 +4,7 @@
 
 #include "platform/win/user/WindowSystem.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -298,12 +299,23 @@ TEST_F(GameWindow, ClosingHidesTheWindowAndClearsTheReferenceEvenForAnOlderOne)
     ASSERT_EQ(Services().m_pGameDlg, pSecond);
     const HWND hFirst = first.GetSafeHwnd();
     const HWND hSecond = pSecond->GetSafeHwnd();
+    const HWND hFirstBrowser = first.m_browser.GetSafeHwnd();
+    web::ScriptedEngine* pFirstEngine = EngineOf(first.m_browser);
+    web::ScriptedEngine* pSecondEngine = EngineOf(pSecond->m_browser);
+    ASSERT_NE(pFirstEngine, nullptr);
+    const std::vector<web::ScriptedEngine*> before = m_web.Engines();
 
     m_world.ChooseSystemMenuItem(hFirst, SC_CLOSE);
     Pump();
     EXPECT_TRUE(::IsWindow(hFirst)) << "hidden, not destroyed";
     EXPECT_FALSE(::IsWindowVisible(hFirst));
-    EXPECT_NE(EngineOf(first.m_browser), nullptr) << "its page keeps running";
+    // Its page is unloaded: the browser's window and engine are gone, the
+    // other game's stay.
+    EXPECT_FALSE(::IsWindow(hFirstBrowser));
+    const std::vector<web::ScriptedEngine*> after = m_web.Engines();
+    EXPECT_EQ(after.size() + 1, before.size());
+    EXPECT_EQ(std::find(after.begin(), after.end(), pFirstEngine), after.end());
+    EXPECT_EQ(EngineOf(pSecond->m_browser), pSecondEngine);
     EXPECT_EQ(Services().m_pGameDlg, nullptr);
     EXPECT_TRUE(::IsWindowVisible(hSecond));
 
@@ -321,6 +333,7 @@ TEST_F(GameWindow, AltF4ClosesByHiding)
     EXPECT_TRUE(::IsWindow(game.GetSafeHwnd()));
     EXPECT_FALSE(game.IsWindowVisible());
     EXPECT_EQ(Services().m_pGameDlg, nullptr);
+    EXPECT_EQ(game.m_browser.GetSafeHwnd(), nullptr) << "its page is unloaded";
 }
 
 TEST_F(GameWindow, AboutRangeOfSystemCommandsIsIgnored)

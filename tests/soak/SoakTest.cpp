@@ -5,14 +5,16 @@
 // What the windows keep alive between rounds is fixed: the main window and
 // its page; the server list, hidden by its close button, with the game
 // window the user closed, which is only hidden and stays until its owner
-// goes; the game window F5 left behind is destroyed and its object released
-// when the next one opens; the next server list replaces the old one with
-// every game window it owns. So after every round the window system holds
-// exactly 13 windows, 3 of them top-level (each skinned window with its two
-// picture buttons, its browser view and the page inside that; the game
-// window with its browser view and page); GDI holds the two button pictures
-// and the shape of each skinned window, 4 bitmaps and 2 regions, and the
-// memory services no block. No step of a round holds more.
+// goes, its page unloaded; the game window F5 left behind is destroyed and
+// its object released when the next one opens; the next server list
+// replaces the old one with every game window it owns. So after every round
+// the window system holds exactly 11 windows, 3 of them top-level (each
+// skinned window with its two picture buttons, its browser view and the
+// page inside that; the closed game window alone), and 2 engines; GDI holds
+// the two button pictures and the shape of each skinned window, 4 bitmaps
+// and 2 regions, and the memory services no block. No step of a round holds
+// more than that with one open game window (its browser view and page, and
+// their engine).
 //
 // The number of rounds is VARNEK_SOAK_CYCLES (500 by default); the full soak
 // is 10,000 (see docs/reliability.md). In the sanitizer build LeakSanitizer checks
@@ -30,12 +32,23 @@ namespace {
 test::WindowCensus KeptAlive()
 {
     test::WindowCensus kept;
-    kept.windows = 13;
+    kept.windows = 11;
     kept.topLevel = 3;
     kept.gdi.bitmaps = 4;
     kept.gdi.regions = 2;
     return kept;
 }
+
+// What a step may hold: what is kept alive, and the game window open with
+// its browser view and page.
+test::WindowCensus StepBound()
+{
+    test::WindowCensus bound = KeptAlive();
+    bound.windows += 2;
+    return bound;
+}
+
+constexpr std::size_t kKeptEngines = 2;
 
 int Cycles()
 {
@@ -91,6 +104,8 @@ protected:
         Pump();
         if (!::IsWindow(hReopened) || ::IsWindowVisible(hReopened) || pList->m_pGameDlg != nullptr)
             return Fail(round, "closing the game window did not hide it");
+        if (m_web.Engines().size() != kKeptEngines)
+            return Fail(round, "the closed game window's page is still loaded");
         if (!StepWithin(round, "game closed"))
             return false;
 
@@ -103,10 +118,10 @@ protected:
     bool StepWithin(int round, const char* step)
     {
         const test::WindowCensus now = test::TakeWindowCensus();
-        if (AtMost(now, m_bound) && m_web.Engines().size() <= 3)
+        if (AtMost(now, m_stepBound) && m_web.Engines().size() <= kKeptEngines + 1)
             return true;
         ADD_FAILURE() << "round " << round << ", " << step << ": " << now << " and " << m_web.Engines().size()
-                      << " engines; the bound is " << m_bound << " and 3 engines";
+                      << " engines; the bound is " << m_stepBound << " and " << kKeptEngines + 1 << " engines";
         return false;
     }
 
@@ -117,6 +132,7 @@ protected:
     }
 
     const test::WindowCensus m_bound = KeptAlive();
+    const test::WindowCensus m_stepBound = StepBound();
 };
 
 TEST_F(Soak, EveryRoundLeavesExactlyWhatTheWindowsKeepAlive)
@@ -128,6 +144,7 @@ TEST_F(Soak, EveryRoundLeavesExactlyWhatTheWindowsKeepAlive)
         ASSERT_TRUE(Round(round));
         const test::WindowCensus now = test::TakeWindowCensus();
         ASSERT_TRUE(Same(now, m_bound)) << "round " << round << ": " << now << "; kept alive should be " << m_bound;
+        ASSERT_EQ(m_web.Engines().size(), kKeptEngines) << "round " << round;
     }
 }
 
