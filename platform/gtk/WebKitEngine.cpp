@@ -10,6 +10,7 @@
 #include "platform/gtk/WebKitDownloads.h"
 #include "platform/gtk/WebKitErrorPage.h"
 #include "platform/gtk/WebKitFullScreen.h"
+#include "platform/gtk/WebKitLoadWatch.h"
 #include "platform/gtk/WebKitNewWindows.h"
 #include "platform/gtk/WebKitScriptDialogs.h"
 #include "platform/web/ViewSite.h"
@@ -88,6 +89,7 @@ private:
     WebKitUserContentManager* m_content = nullptr;
     std::shared_ptr<WebKitPage> m_page;
     std::unique_ptr<WebKitCrashRecovery> m_recovery;
+    std::unique_ptr<WebKitLoadWatch> m_loadWatch;
     bool m_hasDocument = false;
     // The style sheets in force, so an unchanged answer leaves them alone.
     std::optional<std::pair<std::string, bool>> m_style;
@@ -133,6 +135,7 @@ bool WebKitEngine::Build(const ViewSiteFactory& makeSite, HWND view)
     ShowErrorPagesOnFailedLoads(m_view);
     HandleAccelerators(m_view);
     m_recovery = std::make_unique<WebKitCrashRecovery>(m_view);
+    m_loadWatch = std::make_unique<WebKitLoadWatch>(m_view);
     m_newWindows = std::make_unique<WebKitNewWindows>(m_view, m_host);
     m_fullScreen = std::make_unique<WebKitFullScreen>(m_view, m_host);
     m_scriptDialogs = std::make_unique<WebKitScriptDialogs>(m_view);
@@ -152,6 +155,7 @@ WebKitEngine::~WebKitEngine()
     m_site.reset();
     WindowGone();
     m_recovery.reset();
+    m_loadWatch.reset();
     if (m_view) {
         g_signal_handlers_disconnect_by_data(m_view, this);
         g_signal_handlers_disconnect_by_data(m_content, this);

@@ -1,0 +1,258 @@
+// Pages and servers that work against the player, served on 127.0.0.1 by a
+// server of the test's own: a click that opens windows by the thousand, an
+// alert loop, a site that takes the connection and never answers, an HTTP
+// error with nothing in it. The launcher stays usable and says what
+// happened.
+#include "tests/e2e/DemoPages.h"
+#include "tests/e2e/Desktop.h"
+#include "tests/support/ChildProcesses.h"
+
+#include <httplib.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using e2e::Desktop;
+using e2e::Eventually;
+using e2e::FindWindow;
+using e2e::WindowGeometry;
+
+constexpr int kMainPageTop = 130;
+
+// Pages by path, what reached the server, and requests held until the test
+// lets them go.
+class HostileSite {
+public:
+    HostileSite()
+    {
+        m_server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    }
+    ~HostileSite()
+    {
+        Release();
+        m_server.stop();
+        m_thread.join();
+    }
+
+    int Port() const { return m_port; }
+    void SetPage(const std::string& path, const std::string& html)
+    {
+        std::lock_guard lock(m_mutex);
+        m_pages[path] = html;
+    }
+    // Requests for a path in this set get no answer until Release.
+    void Hold(const std::string& path)
+    {
+        std::lock_guard lock(m_mutex);
+        m_held.push_back(path);
+    }
+    void Release()
+    {
+        std::lock_guard lock(m_mutex);
+        m_held.clear();
+        m_released.notify_all();
+    }
+    int Count(const std::string& target) const
+    {
+        std::lock_guard lock(m_mutex);
+        return static_cast<int>(std::count(m_log.begin(), m_log.end(), target));
+    }
+
+private:
+    void Answer(const httplib::Request& req, httplib::Response& res)
+    {
+        std::unique_lock lock(m_mutex);
+        m_log.push_back(req.target);
+        auto held = [&] { return std::find(m_held.begin(), m_held.end(), req.path) != m_held.end(); };
+        m_released.wait(lock, [&] { return !held(); });
+        if (req.path == "/empty-error") {
+            res.status = 500;
+        } else if (req.path == "/report") {
+            res.status = 204;
+        } else if (const auto page = m_pages.find(req.path); page != m_pages.end()) {
+            res.set_content(page->second, "text/html; charset=utf-8");
+        } else {
+            res.status = 404;
+            res.set_content("not here", "text/plain");
+        }
+        res.set_header("Cache-Control", "no-store");
+    }
+
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    std::map<std::string, std::string> m_pages;
+    std::vector<std::string> m_held;
+    std::vector<std::string> m_log;
+};
+
+std::string Page(const std::string& script, const std::string& body = "")
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
+           "<body style=\"margin:0;background:#ffffff\">" +
+           body + "<script>" + script + "</script></body></html>";
+}
+
+class HostilePages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const auto missing = Desktop::MissingTool())
+            GTEST_SKIP() << *missing;
+        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
+        std::filesystem::create_directories(m_workDir);
+        // The desktop's browser: a stand-in that writes down what it was given.
+        std::ofstream(m_browser) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$0.args\"\n";
+        chmod(m_browser.c_str(), 0755);
+    }
+
+    void TearDown() override { e2e::FinishTest(m_desktop); }
+
+    WindowGeometry Launch()
+    {
+        EXPECT_TRUE(m_desktop.StartLauncher(
+            {"VARNEK_WEB_HOST=127.0.0.1:" + std::to_string(m_site.Port()), "BROWSER=" + m_browser + " %s"}))
+            << m_desktop.Error();
+        std::optional<WindowGeometry> main;
+        EXPECT_TRUE(Eventually([&] { return (main = FindWindow(m_desktop, true)).has_value(); })) << "no main window";
+        return main.value_or(WindowGeometry{});
+    }
+
+    bool ErrorPageShown(const WindowGeometry& window, const std::string& name, int tries = 100)
+    {
+        return Eventually(
+            [&] {
+                const std::string shot = m_desktop.Screenshot(name);
+                return m_desktop.PixelAt(shot, window.x + 8, window.y + kMainPageTop + 170) == e2e::kErrorPageGrey;
+            },
+            tries);
+    }
+
+    std::vector<std::string> BrowserArguments() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream text(childproc::ReadFile(m_browser + ".args"));
+        for (std::string line; std::getline(text, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    // Dialogs of the window: windows titled exactly with its caption.
+    std::vector<WindowGeometry> Dialogs(const WindowGeometry& main) const
+    {
+        std::vector<WindowGeometry> others;
+        for (const auto& w : m_desktop.VisibleWindows("^Quorvane$")) {
+            if (w.id != main.id)
+                others.push_back(w);
+        }
+        return others;
+    }
+
+    std::string m_workDir = "e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string m_browser = std::filesystem::absolute(m_workDir).string() + "/desktop-browser";
+    HostileSite m_site;
+    Desktop m_desktop{m_workDir};
+};
+
+// One click, a thousand window.open calls: the desktop's browser starts
+// once per click, and the page learns the rest were refused.
+TEST_F(HostilePages, ManyWindowOpensStartTheDesktopBrowserOncePerClick)
+{
+    m_site.SetPage("/server/client/",
+                   Page("var clicks = 0;"
+                        "document.getElementById('b').onclick = function () {"
+                        "  ++clicks; var opened = 0;"
+                        "  for (var i = 0; i < 1000; ++i)"
+                        "    if (window.open('http://example.com/c' + clicks + '/' + i)) ++opened;"
+                        "  fetch('/report?click=' + clicks + '&opened=' + opened);"
+                        "};",
+                        "<button id=\"b\" style=\"position:fixed;left:0;top:0;width:100%;height:100%\">open</button>"));
+    const WindowGeometry main = Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const int x = main.x + 400;
+    const int y = main.y + 300;
+    ASSERT_TRUE(m_desktop.ClickUntil(x, y, [&] { return m_site.Count("/report?click=1&opened=0") == 1; }));
+    m_desktop.Click(x, y);
+    ASSERT_TRUE(Eventually([&] { return m_site.Count("/report?click=2&opened=0") == 1; }));
+    auto startsFor = [&](int click) {
+        const std::string prefix = "http://example.com/c" + std::to_string(click) + "/";
+        const auto arguments = BrowserArguments();
+        return std::count_if(arguments.begin(), arguments.end(),
+                             [&](const std::string& a) { return a.rfind(prefix, 0) == 0; });
+    };
+    // Every start for the first click was asked before the second click.
+    ASSERT_TRUE(Eventually([&] { return startsFor(2) >= 1; })) << "the second click started nothing";
+    EXPECT_EQ(startsFor(1), 1);
+    EXPECT_EQ(startsFor(2), 1);
+    EXPECT_EQ(BrowserArguments().size(), 2u);
+}
+
+// An alert loop: from its second dialog on the player may stop the page's
+// dialogs, and the page runs to its end; a new page may show dialogs again.
+TEST_F(HostilePages, AnAlertLoopCanBeStoppedAndTheNextPageMayAskAgain)
+{
+    m_site.SetPage("/server/client/", Page("for (var i = 0; i < 1000; ++i) alert('loop ' + i);"
+                                           "fetch('/report?done').then(function () { location.href = 'again'; });"));
+    m_site.SetPage("/server/client/again", Page("alert('again'); fetch('/report?again');"));
+    const WindowGeometry main = Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<WindowGeometry> dialogs;
+    ASSERT_TRUE(Eventually([&] { return (dialogs = Dialogs(main)).size() == 1; })) << "no first dialog";
+    const std::string first = dialogs.front().id;
+    m_desktop.Key("Return");
+    ASSERT_TRUE(Eventually([&] { return (dialogs = Dialogs(main)).size() == 1 && dialogs.front().id != first; }))
+        << "no second dialog";
+    m_desktop.Screenshot("01-second-dialog-offers-to-stop");
+    m_desktop.Key("alt+s");
+    m_desktop.Key("Return");
+    ASSERT_TRUE(Eventually([&] { return m_site.Count("/report?done") == 1; })) << "the loop went on";
+    EXPECT_LT(m_site.Count("/report?again"), 1);
+    ASSERT_TRUE(Eventually([&] { return Dialogs(main).size() == 1; })) << "the next page's dialog did not show";
+    m_desktop.Screenshot("02-next-page-asks-again");
+    m_desktop.Key("Return");
+    EXPECT_TRUE(Eventually([&] { return m_site.Count("/report?again") == 1; }));
+}
+
+// A site that takes the connection and never answers: the error page after
+// the launcher's wait, and Retry loads the page once the site answers.
+TEST_F(HostilePages, ASiteThatNeverAnswersShowsTheErrorPageAndRetryWorks)
+{
+    m_site.SetPage("/server/client/", Page("fetch('/report?answered');"));
+    m_site.Hold("/server/client/");
+    const WindowGeometry main = Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Eventually([&] { return m_site.Count("/server/client/") == 1; }));
+    // The wait is 30 seconds; a few polls more for a loaded machine.
+    ASSERT_TRUE(ErrorPageShown(main, "01-did-not-answer", 600)) << "no error page";
+    EXPECT_EQ(m_site.Count("/report?answered"), 0);
+    m_site.Release();
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + e2e::kRetryX, main.y + kMainPageTop + e2e::kRetryPageY, [&] {
+        return m_site.Count("/report?answered") == 1;
+    })) << "Retry loaded nothing";
+}
+
+TEST_F(HostilePages, AnEmptyHttpErrorShowsTheErrorPage)
+{
+    m_site.SetPage("/server/client/", Page("location.href = '/empty-error';"));
+    const WindowGeometry main = Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Eventually([&] { return m_site.Count("/empty-error") == 1; }));
+    EXPECT_TRUE(ErrorPageShown(main, "01-empty-500")) << "a blank page instead of the error page";
+}
+
+}  // namespace
