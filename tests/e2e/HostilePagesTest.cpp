@@ -1,8 +1,8 @@
-// Pages and servers that work against the player, served on 127.0.0.1 by a
-// server of the test's own: a click that opens windows by the thousand, an
-// alert loop, a site that takes the connection and never answers, an HTTP
-// error with nothing in it. The launcher stays usable and says what
-// happened.
+// Pages, servers and data that work against the player, the pages served
+// on 127.0.0.1 by a server of the test's own: a click that opens windows by
+// the thousand, an alert loop, a site that takes the connection and never
+// answers, an HTTP error with nothing in it, a damaged cookie store. The
+// launcher stays usable and says what happened.
 #include "tests/e2e/DemoPages.h"
 #include "tests/e2e/Desktop.h"
 #include "tests/support/ChildProcesses.h"
@@ -65,6 +65,22 @@ public:
         m_held.clear();
         m_released.notify_all();
     }
+    // Start pages from now on set a cookie that lasts a day.
+    void SetCookieOnStartPage()
+    {
+        std::lock_guard lock(m_mutex);
+        m_setCookie = true;
+    }
+    // The Cookie header of each request for `path`, in order.
+    std::vector<std::string> CookiesFor(const std::string& path) const
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<std::string> cookies;
+        for (const auto& [requested, cookie] : m_cookies)
+            if (requested == path)
+                cookies.push_back(cookie);
+        return cookies;
+    }
     int Count(const std::string& target) const
     {
         std::lock_guard lock(m_mutex);
@@ -76,6 +92,7 @@ private:
     {
         std::unique_lock lock(m_mutex);
         m_log.push_back(req.target);
+        m_cookies.emplace_back(req.path, req.get_header_value("Cookie"));
         auto held = [&] { return std::find(m_held.begin(), m_held.end(), req.path) != m_held.end(); };
         m_released.wait(lock, [&] { return !held(); });
         if (req.path == "/empty-error") {
@@ -84,6 +101,8 @@ private:
             res.status = 204;
         } else if (const auto page = m_pages.find(req.path); page != m_pages.end()) {
             res.set_content(page->second, "text/html; charset=utf-8");
+            if (m_setCookie && req.path == "/server/client/")
+                res.set_header("Set-Cookie", "kept=1; Max-Age=86400; Path=/");
         } else {
             res.status = 404;
             res.set_content("not here", "text/plain");
@@ -99,6 +118,8 @@ private:
     std::map<std::string, std::string> m_pages;
     std::vector<std::string> m_held;
     std::vector<std::string> m_log;
+    std::vector<std::pair<std::string, std::string>> m_cookies;
+    bool m_setCookie = false;
 };
 
 std::string Page(const std::string& script, const std::string& body = "")
@@ -253,6 +274,42 @@ TEST_F(HostilePages, AnEmptyHttpErrorShowsTheErrorPage)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Eventually([&] { return m_site.Count("/empty-error") == 1; }));
     EXPECT_TRUE(ErrorPageShown(main, "01-empty-500")) << "a blank page instead of the error page";
+}
+
+// A store of random bytes is moved aside at start-up, said so once, and the
+// fresh one keeps the login to the next start.
+TEST_F(HostilePages, ADamagedCookieStoreIsMovedAsideAndLoginsAreKeptAgain)
+{
+    const std::string folder = m_desktop.Home() + "/data/varnek";
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream store(folder + "/cookies.sqlite", std::ios::binary);
+        for (int i = 0; i < 4096; ++i)
+            store.put(static_cast<char>((i * 7919) % 251));
+    }
+    m_site.SetPage("/server/client/", Page("fetch('/report?shown');"));
+    m_site.SetCookieOnStartPage();
+    const WindowGeometry main = Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Eventually([&] { return m_site.Count("/report?shown") == 1; }));
+    const std::string output = m_desktop.LauncherOutput();
+    const std::size_t line = output.find("varnek: the cookie store ");
+    ASSERT_NE(line, std::string::npos) << output;
+    EXPECT_EQ(output.find("varnek: the cookie store ", line + 1), std::string::npos) << "said more than once";
+    int movedAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        movedAside += entry.path().filename().string().rfind("cookies.sqlite.damaged-", 0) == 0;
+    EXPECT_EQ(movedAside, 1);
+
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + e2e::kSkinCloseX, main.y + e2e::kSkinCloseY,
+                                     [&] { return m_desktop.LauncherExitStatus(1).has_value(); }));
+    ASSERT_TRUE(m_desktop.StartLauncher(
+        {"VARNEK_WEB_HOST=127.0.0.1:" + std::to_string(m_site.Port()), "BROWSER=" + m_browser + " %s"}));
+    ASSERT_TRUE(Eventually([&] { return m_site.Count("/report?shown") == 2; }));
+    const std::vector<std::string> cookies = m_site.CookiesFor("/server/client/");
+    ASSERT_EQ(cookies.size(), 2u);
+    EXPECT_EQ(cookies[0], "");
+    EXPECT_NE(cookies[1].find("kept=1"), std::string::npos) << "the login was not kept: " << cookies[1];
 }
 
 }  // namespace
