@@ -1,5 +1,6 @@
 #include "platform/gtk/WebKitDownloads.h"
 
+#include <glib/gstdio.h>
 #include <webkit2/webkit2.h>
 
 namespace web {
@@ -7,6 +8,8 @@ namespace {
 
 constexpr const char* kWatched = "varnek-downloads";
 constexpr const char* kPlaced = "varnek-download-placed";
+// The destination's path, when the download is the one to make that file.
+constexpr const char* kOwnFile = "varnek-download-own-file";
 constexpr std::size_t kMaxNameBytes = 200;
 
 std::string DownloadFolder()
@@ -25,6 +28,11 @@ void OnChooserResponse(GtkDialog* chooser, gint response, gpointer data)
     // its place.
     g_object_set_data(G_OBJECT(chooser), kPlaced, uri ? chooser : nullptr);
     if (uri) {
+        // A file that was there before is the user's, even once replaced.
+        gchar* path = g_filename_from_uri(uri, nullptr, nullptr);
+        if (path && !g_file_test(path, G_FILE_TEST_EXISTS))
+            g_object_set_data_full(G_OBJECT(download), kOwnFile, g_strdup(path), g_free);
+        g_free(path);
         // The chooser has asked about replacing an existing file.
         webkit_download_set_allow_overwrite(download, TRUE);
         webkit_download_set_destination(download, uri);
@@ -70,9 +78,52 @@ gboolean OnDecideDestination(WebKitDownload* download, const gchar* suggested, g
     return TRUE;
 }
 
+// What a failed download wrote goes: the engine's file of the part received
+// and the destination, when the download made it.
+void RemovePartialFiles(WebKitDownload* download)
+{
+    const char* destination = webkit_download_get_destination(download);
+    gchar* path = destination ? g_filename_from_uri(destination, nullptr, nullptr) : nullptr;
+    if (path) {
+        gchar* part = g_strconcat(path, ".wkdownload", nullptr);
+        g_unlink(part);
+        g_free(part);
+    }
+    if (const auto* own = static_cast<const char*>(g_object_get_data(G_OBJECT(download), kOwnFile)))
+        g_unlink(own);
+    g_free(path);
+}
+
+// Told over the window the download came from, since nothing else shows
+// that it ended; a cancel (the user's, or the launcher's own) says nothing.
+void OnDownloadFailed(WebKitDownload* download, GError* error, gpointer)
+{
+    if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER))
+        return;
+    RemovePartialFiles(download);
+    WebKitWebView* view = webkit_download_get_web_view(download);
+    GtkWidget* top = view ? gtk_widget_get_toplevel(GTK_WIDGET(view)) : nullptr;
+    GtkWindow* parent = top && gtk_widget_is_toplevel(top) ? GTK_WINDOW(top) : nullptr;
+    const char* destination = webkit_download_get_destination(download);
+    gchar* name = destination ? g_filename_from_uri(destination, nullptr, nullptr) : nullptr;
+    gchar* shown = name ? g_filename_display_basename(name) : g_strdup("download");
+    GtkWidget* dialog =
+        gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                               GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "下载失败 · The download of %s failed", shown);
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s\n未保存任何内容。· Nothing was saved.",
+                                             error ? error->message : "");
+    if (parent)
+        gtk_window_set_title(GTK_WINDOW(dialog), gtk_window_get_title(parent));
+    g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+    gtk_window_present(GTK_WINDOW(dialog));
+    g_free(shown);
+    g_free(name);
+}
+
 void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer)
 {
     g_signal_connect(download, "decide-destination", G_CALLBACK(OnDecideDestination), nullptr);
+    g_signal_connect(download, "failed", G_CALLBACK(OnDownloadFailed), nullptr);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ using e2e::FindWindow;
 using e2e::WindowGeometry;
 
 constexpr int kMainPageTop = 130;
+constexpr std::size_t kSentBytes = 64 * 1024;
 
 // Pages by path, what reached the server, and requests held until the test
 // lets them go.
@@ -95,7 +96,17 @@ private:
         m_cookies.emplace_back(req.path, req.get_header_value("Cookie"));
         auto held = [&] { return std::find(m_held.begin(), m_held.end(), req.path) != m_held.end(); };
         m_released.wait(lock, [&] { return !held(); });
-        if (req.path == "/empty-error") {
+        if (req.path == "/cut-download") {
+            // A megabyte promised, 64 KiB sent, then the connection dropped.
+            res.set_header("Content-Disposition", "attachment; filename=\"patch.bin\"");
+            res.set_content_provider(std::size_t{1} << 20, "application/octet-stream",
+                                     [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         if (offset >= kSentBytes)
+                                             return false;
+                                         const std::string part(kSentBytes - offset, 'q');
+                                         return sink.write(part.data(), part.size());
+                                     });
+        } else if (req.path == "/empty-error") {
             res.status = 500;
         } else if (req.path == "/report") {
             res.status = 204;
@@ -310,6 +321,42 @@ TEST_F(HostilePages, ADamagedCookieStoreIsMovedAsideAndLoginsAreKeptAgain)
     ASSERT_EQ(cookies.size(), 2u);
     EXPECT_EQ(cookies[0], "");
     EXPECT_NE(cookies[1].find("kept=1"), std::string::npos) << "the login was not kept: " << cookies[1];
+}
+
+// A download cut off on the way: a dialog over the page's window says so,
+// and nothing of the file stays in the download folder.
+TEST_F(HostilePages, AFailedDownloadIsToldAndLeavesNoPartialFile)
+{
+    const std::string downloads = m_desktop.Home() + "/Downloads";
+    std::filesystem::create_directories(downloads);
+    std::filesystem::create_directories(m_desktop.Home() + "/config");
+    std::ofstream(m_desktop.Home() + "/config/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n";
+    m_site.SetPage("/server/client/",
+                   Page("", "<a href=\"/cut-download\" style=\"position:fixed;left:0;top:0;width:100%;"
+                            "height:100%;display:block\">download</a>"));
+    const WindowGeometry main = Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<WindowGeometry> dialogs;
+    ASSERT_TRUE(m_desktop.ClickUntil(main.x + 400, main.y + 300, [&] { return (dialogs = Dialogs(main)).size() == 1; }))
+        << "no file chooser";
+    const std::string chooser = dialogs.front().id;
+    // The chooser takes the keys once it shows its name field.
+    ASSERT_TRUE(Eventually([&] { return m_site.Count("/cut-download") >= 1; }));
+    m_desktop.Key("ctrl+a");
+    m_desktop.Type("cut.bin");
+    m_desktop.Key("Return");
+    ASSERT_TRUE(Eventually([&] { return (dialogs = Dialogs(main)).size() == 1 && dialogs.front().id != chooser; }))
+        << "the failure was not told";
+    const WindowGeometry& told = dialogs.front();
+    EXPECT_GE(told.x, main.x);
+    EXPECT_LE(told.x + told.width, main.x + main.width) << "not over the page's window";
+    m_desktop.Screenshot("01-download-failed");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(downloads))
+        left.push_back(entry.path().filename().string());
+    EXPECT_TRUE(left.empty()) << "left behind: " << (left.empty() ? "" : left.front());
+    m_desktop.Key("Return");
+    EXPECT_TRUE(Eventually([&] { return Dialogs(main).empty(); }));
 }
 
 }  // namespace
