@@ -39,17 +39,16 @@ protected:
                   SQLITE_OK);
         // Pages enough that cutting the file loses some.
         for (int i = 0; i < 200; ++i)
-            sqlite3_exec(db, "INSERT INTO moz_cookies (name, value) VALUES ('filler', hex(randomblob(200)));",
-                         nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "INSERT INTO moz_cookies (name, value) VALUES ('filler', hex(randomblob(200)));", nullptr,
+                         nullptr, nullptr);
         sqlite3_close(db);
     }
 
     std::string Folder() const { return m_root + "/data/varnek"; }
     std::string Store() const { return Folder() + "/cookies.sqlite"; }
 
-    std::string m_root = fs::absolute("cookie-store-work/" + std::string(::testing::UnitTest::GetInstance()
-                                                                              ->current_test_info()
-                                                                              ->name()))
+    std::string m_root = fs::absolute("cookie-store-work/" +
+                                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))
                              .string();
 };
 
