@@ -87,6 +87,10 @@ gboolean WebKitScriptDialogs::Pending::OnScriptDialog(WebKitWebView* view, WebKi
         pending->stop = gtk_check_button_new_with_mnemonic("_Stop this page's dialogs · 不再显示此页面的对话框");
         gtk_box_pack_end(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(window))), pending->stop, FALSE, FALSE, 6);
         gtk_widget_show(pending->stop);
+        // The keys stay where they are without it: Return answers, a
+        // prompt's text goes to its field; the box takes Alt+S or a click.
+        gtk_widget_grab_focus(pending->entry ? pending->entry
+                                             : gtk_dialog_get_widget_for_response(GTK_DIALOG(window), GTK_RESPONSE_OK));
     }
     owner->m_open.insert(window);
     g_signal_connect(window, "response", G_CALLBACK(OnResponse), pending);
