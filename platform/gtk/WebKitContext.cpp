@@ -14,6 +14,12 @@ namespace {
 constexpr const char* kFolder = "varnek";
 constexpr const char* kCookieFile = "cookies.sqlite";
 
+bool& NotKept()
+{
+    static bool notKept = false;
+    return notKept;
+}
+
 WebKitWebContext* MakeContext()
 {
     gchar* data = g_build_filename(g_get_user_data_dir(), kFolder, nullptr);
@@ -30,7 +36,8 @@ WebKitWebContext* MakeContext()
     // Without a persistent store the cookie manager keeps every cookie in
     // memory only, and a login would end with the process.
     // A store that cannot be written leaves them there, said so above.
-    if (check.state != CookieStoreState::NotWritable) {
+    NotKept() = check.state == CookieStoreState::NotWritable;
+    if (!NotKept()) {
         gchar* cookies = g_build_filename(data, kCookieFile, nullptr);
         webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(context), cookies,
                                                      WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
@@ -66,6 +73,8 @@ WebKitWebContext* SharedWebContext()
     static WebKitWebContext* const context = MakeContext();
     return context;
 }
+
+bool LoginsNotKept() { return NotKept(); }
 
 void PrewarmWebProcess() { (void)Anchor(); }
 

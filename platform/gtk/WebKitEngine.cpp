@@ -44,6 +44,22 @@ constexpr const char* kFrameScript = R"js((function () {
   window.addEventListener('load', function () { post('complete'); });
 })();)js";
 
+// A bar along the top of every page while logins cannot be kept, where the
+// player sees it before logging in.
+constexpr const char* kLoginsNotKeptBar = R"js((function () {
+  if (window !== window.top) return;
+  function show() {
+    var bar = document.createElement('div');
+    bar.id = 'varnek-logins-not-kept';
+    bar.textContent = '登录信息不会被保存：启动器的数据文件夹无法写入。· Logins will not be kept: the launcher cannot write its data folder.';
+    bar.setAttribute('style', 'position:fixed !important;left:0 !important;top:0 !important;right:0 !important;' +
+      'z-index:2147483647 !important;margin:0 !important;padding:4px 8px !important;background:#fff3b0 !important;' +
+      'color:#333333 !important;border-bottom:1px solid #c8a800 !important;font:12px sans-serif !important;');
+    document.documentElement.appendChild(bar);
+  }
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', show); else show();
+})();)js";
+
 constexpr const char* kNoScrollBars =
     "html { scrollbar-width: none !important; } ::-webkit-scrollbar { display: none !important; }";
 
@@ -129,6 +145,12 @@ bool WebKitEngine::Build(const ViewSiteFactory& makeSite, HWND view)
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(m_content, script);
     webkit_user_script_unref(script);
+    if (LoginsNotKept()) {
+        WebKitUserScript* bar = webkit_user_script_new(kLoginsNotKeptBar, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+        webkit_user_content_manager_add_script(m_content, bar);
+        webkit_user_script_unref(bar);
+    }
     g_signal_connect(m_view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
     g_signal_connect(m_view, "context-menu", G_CALLBACK(OnContextMenu), this);
     g_signal_connect(m_view, "focus-in-event", G_CALLBACK(OnFocusIn), this);

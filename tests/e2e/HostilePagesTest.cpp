@@ -359,4 +359,31 @@ TEST_F(HostilePages, AFailedDownloadIsToldAndLeavesNoPartialFile)
     EXPECT_TRUE(Eventually([&] { return Dialogs(main).empty(); }));
 }
 
+// XDG_DATA_HOME naming a file: one line on standard error, and a bar over
+// the page that the player sees before logging in.
+TEST_F(HostilePages, ADataFolderThatCannotBeWrittenIsToldToThePlayer)
+{
+    const std::string file = m_desktop.Home() + "/data-file";
+    std::filesystem::create_directories(m_desktop.Home());
+    std::ofstream(file) << "not a folder";
+    m_site.SetPage("/server/client/", Page("fetch('/report?shown');"));
+    ASSERT_TRUE(m_desktop.StartLauncher({"VARNEK_WEB_HOST=127.0.0.1:" + std::to_string(m_site.Port()),
+                                         "BROWSER=" + m_browser + " %s", "XDG_DATA_HOME=" + file}));
+    std::optional<WindowGeometry> main;
+    ASSERT_TRUE(Eventually([&] { return (main = FindWindow(m_desktop, true)).has_value(); })) << "no main window";
+    ASSERT_TRUE(Eventually([&] { return m_site.Count("/report?shown") == 1; }));
+    const std::string output = m_desktop.LauncherOutput();
+    const std::size_t line = output.find("logins will not be kept");
+    ASSERT_NE(line, std::string::npos) << output;
+    EXPECT_EQ(output.find("logins will not be kept", line + 1), std::string::npos) << "said more than once";
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const std::string shot = m_desktop.Screenshot("01-logins-not-kept");
+            return m_desktop.PixelAt(shot, main->x + 795, main->y + kMainPageTop + 4) == "srgb(255,243,176)";
+        },
+        100))
+        << "no bar over the page";
+    EXPECT_TRUE(std::filesystem::is_regular_file(file)) << "the file was touched";
+}
+
 }  // namespace
