@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/ShownValue.h"
+
 #include <string_view>
 
 #ifndef VARNEK_VERSION
@@ -55,7 +57,7 @@ std::string VersionText() { return "varnek (Quorvane micro client) " VARNEK_VERS
 
 std::string RefusedArgumentText(const std::string& strArgument)
 {
-    return "varnek: unknown argument '" + strArgument +
-           "'; it takes only --help and --version.\n"
+    return "varnek: unknown argument " + ShownValue(strArgument, '\'') +
+           "; it takes only --help and --version.\n"
            "Try 'varnek --help' for more information.\n";
 }

@@ -1,5 +1,7 @@
 #include "app/WebHostParser.h"
 
+#include "app/ShownValue.h"
+
 #ifdef _WIN32
 #include <ws2tcpip.h>
 #else
@@ -207,35 +209,8 @@ std::string WebHostProblem(std::string_view value)
 
 std::string BadWebHostMessage(std::string_view value)
 {
-    std::string strShown;
-    for (unsigned char ch : value) {
-        switch (ch) {
-        case '\n':
-            strShown += "\\n";
-            break;
-        case '\t':
-            strShown += "\\t";
-            break;
-        case '\r':
-            strShown += "\\r";
-            break;
-        case '"':
-            strShown += "\\\"";
-            break;
-        case '\\':
-            strShown += "\\\\";
-            break;
-        default:
-            if (ch < 0x20 || ch >= 0x7F) {
-                char text[8];
-                std::snprintf(text, sizeof(text), "\\x%02X", ch);
-                strShown += text;
-            } else {
-                strShown += static_cast<char>(ch);
-            }
-        }
-    }
-    return "the setting VARNEK_WEB_HOST is \"" + strShown + "\", which is not a web host: " + WebHostProblem(value) +
+    return "the setting VARNEK_WEB_HOST is " + ShownValue(value, '"') +
+           ", which is not a web host: " + WebHostProblem(value) +
            ". It takes a host name, an IPv4 address or a bracketed IPv6 address, with an optional port "
            "from 1 to 65535, for example games.example.net:8080 or [::1]:8808.";
 }

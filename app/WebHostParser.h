@@ -29,8 +29,6 @@ std::optional<std::u16string> ParseWebHost(std::string_view value);
 std::string WebHostProblem(std::string_view value);
 
 // The message that refuses `value` as the setting VARNEK_WEB_HOST: it names
-// the setting, shows the value in double quotes with every byte that is not
-// printable ASCII escaped (\n, \t, \r, \xHH; \" and \\ for the quote and
-// the backslash), says what is wrong and what is accepted. One line, no
-// newline at the end.
+// the setting, shows the value as ShownValue does in double quotes, says
+// what is wrong and what is accepted. One line, no newline at the end.
 std::string BadWebHostMessage(std::string_view value);

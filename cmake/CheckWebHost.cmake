@@ -7,8 +7,12 @@
 # parser as it stands. A value once taken is not checked again until it or
 # the parser changes.
 function(varnek_check_web_host value)
-  set(parser ${PROJECT_SOURCE_DIR}/app/WebHostParser.cpp)
-  file(SHA256 ${parser} parser_hash)
+  set(parser ${PROJECT_SOURCE_DIR}/app/WebHostParser.cpp ${PROJECT_SOURCE_DIR}/app/ShownValue.cpp)
+  set(parser_hash "")
+  foreach(source IN LISTS parser)
+    file(SHA256 ${source} source_hash)
+    string(APPEND parser_hash ${source_hash})
+  endforeach()
   set(key "${parser_hash} ${value}")
   if(DEFINED CACHE{VARNEK_WEB_HOST_TAKEN} AND "$CACHE{VARNEK_WEB_HOST_TAKEN}" STREQUAL "${key}")
     return()

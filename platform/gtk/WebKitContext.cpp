@@ -1,15 +1,26 @@
 #include "platform/gtk/WebKitContext.h"
 
+#include "platform/gtk/CookieStoreCheck.h"
 #include "platform/gtk/WebKitSound.h"
 #include "platform/gtk/WebProcessMemory.h"
 
 #include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <ctime>
 
 namespace web {
 namespace {
 
 // The folder under the user's data and cache folders.
 constexpr const char* kFolder = "varnek";
+constexpr const char* kCookieFile = "cookies.sqlite";
+
+bool& NotKept()
+{
+    static bool notKept = false;
+    return notKept;
+}
 
 WebKitWebContext* MakeContext()
 {
@@ -17,7 +28,9 @@ WebKitWebContext* MakeContext()
     gchar* cache = g_build_filename(g_get_user_cache_dir(), kFolder, nullptr);
     // The cookie file's folder must exist before the store opens it; only the
     // user may read it, as it holds the user's logins.
-    g_mkdir_with_parents(data, 0700);
+    const CookieStoreCheck check = CheckCookieStore(data, kCookieFile, std::time(nullptr));
+    if (!check.message.empty())
+        std::fprintf(stderr, "varnek: %s\n", check.message.c_str());
     WebKitWebsiteDataManager* manager =
         webkit_website_data_manager_new("base-data-directory", data, "base-cache-directory", cache, nullptr);
     WebKitMemoryPressureSettings* memory = NewWebProcessMemorySettings();
@@ -27,10 +40,14 @@ WebKitWebContext* MakeContext()
     g_object_unref(manager);
     // Without a persistent store the cookie manager keeps every cookie in
     // memory only, and a login would end with the process.
-    gchar* cookies = g_build_filename(data, "cookies.sqlite", nullptr);
-    webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(context), cookies,
-                                                 WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
-    g_free(cookies);
+    // A store that cannot be written leaves them there, said so above.
+    NotKept() = check.state == CookieStoreState::NotWritable;
+    if (!NotKept()) {
+        gchar* cookies = g_build_filename(data, kCookieFile, nullptr);
+        webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(context), cookies,
+                                                     WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+        g_free(cookies);
+    }
     g_free(cache);
     g_free(data);
     return context;
@@ -71,6 +88,8 @@ WebKitWebContext* SharedWebContext()
     static WebKitWebContext* const context = MakeContext();
     return context;
 }
+
+bool LoginsNotKept() { return NotKept(); }
 
 void PrewarmWebProcess() { (void)Anchor(); }
 

@@ -32,6 +32,10 @@ namespace web {
 // (the web processes and the network process end with it).
 [[nodiscard]] WebKitWebContext* SharedWebContext();
 
+// Whether the context keeps logins only in memory, its data folder or
+// cookie store not writable; known once the context is made.
+[[nodiscard]] bool LoginsNotKept();
+
 // Starts the shared web process now (it is otherwise started by the first
 // view's first load), so that its launch overlaps the UI's own start-up.
 void PrewarmWebProcess();

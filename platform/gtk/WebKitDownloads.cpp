@@ -2,6 +2,7 @@
 
 #include "platform/gtk/WebKitDownloadNotice.h"
 
+#include <glib/gstdio.h>
 #include <webkit2/webkit2.h>
 
 namespace web {
@@ -10,6 +11,8 @@ namespace {
 constexpr const char* kWatched = "varnek-downloads";
 constexpr const char* kPlaced = "varnek-download-placed";
 constexpr const char* kFailed = "varnek-download-failed";
+// The destination's path, when the download is the one to make that file.
+constexpr const char* kOwnFile = "varnek-download-own-file";
 constexpr std::size_t kMaxNameBytes = 200;
 // The chooser's size: GTK's own guess, from the font, is larger than the
 // launcher's windows; this one fits over them.
@@ -48,12 +51,6 @@ void TellEnded(WebKitDownload* download, DownloadEnd end, const std::string& rea
     g_free(path);
 }
 
-void OnDownloadFailed(WebKitDownload* download, GError* error, gpointer)
-{
-    g_object_set_data(G_OBJECT(download), kFailed, download);
-    TellEnded(download, DownloadEnd::Failed, error ? error->message : "");
-}
-
 // Also emitted after a failure, which has had its notice.
 void OnDownloadFinished(WebKitDownload* download, gpointer)
 {
@@ -86,9 +83,13 @@ void OnChooserResponse(GtkDialog* chooser, gint response, gpointer data)
     // its place.
     g_object_set_data(G_OBJECT(chooser), kPlaced, uri ? chooser : nullptr);
     if (uri) {
+        // A file that was there before is the user's, even once replaced.
+        gchar* path = g_filename_from_uri(uri, nullptr, nullptr);
+        if (path && !g_file_test(path, G_FILE_TEST_EXISTS))
+            g_object_set_data_full(G_OBJECT(download), kOwnFile, g_strdup(path), g_free);
+        g_free(path);
         // The chooser has asked about replacing an existing file.
         webkit_download_set_allow_overwrite(download, TRUE);
-        g_signal_connect(download, "failed", G_CALLBACK(OnDownloadFailed), nullptr);
         g_signal_connect(download, "finished", G_CALLBACK(OnDownloadFinished), nullptr);
         webkit_download_set_destination(download, uri);
         g_free(uri);
@@ -134,9 +135,37 @@ gboolean OnDecideDestination(WebKitDownload* download, const gchar* suggested, g
     return TRUE;
 }
 
+// What a failed download wrote goes: the engine's file of the part received
+// and the destination, when the download made it.
+void RemovePartialFiles(WebKitDownload* download)
+{
+    const char* destination = webkit_download_get_destination(download);
+    gchar* path = destination ? g_filename_from_uri(destination, nullptr, nullptr) : nullptr;
+    if (path) {
+        gchar* part = g_strconcat(path, ".wkdownload", nullptr);
+        g_unlink(part);
+        g_free(part);
+    }
+    if (const auto* own = static_cast<const char*>(g_object_get_data(G_OBJECT(download), kOwnFile)))
+        g_unlink(own);
+    g_free(path);
+}
+
+// Told over the window the download came from, since nothing else shows
+// that it ended; a cancel (the user's, or the launcher's own) says nothing.
+void OnDownloadFailed(WebKitDownload* download, GError* error, gpointer)
+{
+    g_object_set_data(G_OBJECT(download), kFailed, download);
+    if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER))
+        return;
+    RemovePartialFiles(download);
+    TellEnded(download, DownloadEnd::Failed, error ? error->message : "");
+}
+
 void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer)
 {
     g_signal_connect(download, "decide-destination", G_CALLBACK(OnDecideDestination), nullptr);
+    g_signal_connect(download, "failed", G_CALLBACK(OnDownloadFailed), nullptr);
 }
 
 }  // namespace

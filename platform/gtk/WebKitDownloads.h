@@ -4,7 +4,9 @@
 // name the page suggested, made safe. Cancelling the chooser cancels the
 // download before anything is written; a download that comes from no view
 // of a shown window (a game window the user closed runs on, hidden) is
-// cancelled outright.
+// cancelled outright. A download that fails on the way (the site goes, the
+// disk is full, the folder is gone) leaves no part of the file behind, and a
+// dialog over the page's window tells the user.
 #pragma once
 
 #include <string>

@@ -10,6 +10,7 @@
 #include "platform/gtk/WebKitDownloads.h"
 #include "platform/gtk/WebKitErrorPage.h"
 #include "platform/gtk/WebKitFullScreen.h"
+#include "platform/gtk/WebKitLoadWatch.h"
 #include "platform/gtk/WebKitNewWindows.h"
 #include "platform/gtk/WebKitScriptDialogs.h"
 #include "platform/gtk/WebKitSound.h"
@@ -43,6 +44,22 @@ constexpr const char* kFrameScript = R"js((function () {
   }
   post('setup');
   window.addEventListener('load', function () { post('complete'); });
+})();)js";
+
+// A bar along the top of every page while logins cannot be kept, where the
+// player sees it before logging in.
+constexpr const char* kLoginsNotKeptBar = R"js((function () {
+  if (window !== window.top) return;
+  function show() {
+    var bar = document.createElement('div');
+    bar.id = 'varnek-logins-not-kept';
+    bar.textContent = '登录信息不会被保存：启动器的数据文件夹无法写入。· Logins will not be kept: the launcher cannot write its data folder.';
+    bar.setAttribute('style', 'position:fixed !important;left:0 !important;top:0 !important;right:0 !important;' +
+      'z-index:2147483647 !important;margin:0 !important;padding:4px 8px !important;background:#fff3b0 !important;' +
+      'color:#333333 !important;border-bottom:1px solid #c8a800 !important;font:12px sans-serif !important;');
+    document.documentElement.appendChild(bar);
+  }
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', show); else show();
 })();)js";
 
 constexpr const char* kNoScrollBars =
@@ -95,6 +112,7 @@ private:
     WebKitUserContentManager* m_content = nullptr;
     std::shared_ptr<WebKitPage> m_page;
     std::unique_ptr<WebKitCrashRecovery> m_recovery;
+    std::unique_ptr<WebKitLoadWatch> m_loadWatch;
     bool m_hasDocument = false;
     // The style sheets in force, so an unchanged answer leaves them alone.
     std::optional<std::pair<std::string, bool>> m_style;
@@ -145,6 +163,12 @@ bool WebKitEngine::BuildView()
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(m_content, script);
     webkit_user_script_unref(script);
+    if (LoginsNotKept()) {
+        WebKitUserScript* bar = webkit_user_script_new(kLoginsNotKeptBar, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+        webkit_user_content_manager_add_script(m_content, bar);
+        webkit_user_script_unref(bar);
+    }
     // First: it counts every navigation the engine's handler then decides.
     ShowErrorPagesOnFailedLoads(m_view);
     g_signal_connect(m_view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
@@ -153,6 +177,7 @@ bool WebKitEngine::BuildView()
     MuteWhileHidden(m_view);
     HandleAccelerators(m_view);
     m_recovery->Watch(m_view);
+    m_loadWatch = std::make_unique<WebKitLoadWatch>(m_view);
     m_newWindows = std::make_unique<WebKitNewWindows>(m_view, m_host);
     m_fullScreen = std::make_unique<WebKitFullScreen>(m_view, m_host);
     m_scriptDialogs = std::make_unique<WebKitScriptDialogs>(m_view);
@@ -173,6 +198,7 @@ void WebKitEngine::ReleaseView()
         return;
     WindowGone();
     m_recovery->Watch(nullptr);
+    m_loadWatch.reset();
     m_scriptDialogs.reset();
     m_fullScreen.reset();
     m_newWindows.reset();

@@ -23,6 +23,15 @@ WebKitNewWindows::WebKitNewWindows(WebKitWebView* view, EngineHost& host)
       m_host(host)
 {
     g_signal_connect(m_view, "create", G_CALLBACK(OnCreate), this);
+    // Before the view sees the input, so the page's handlers run after it.
+    g_signal_connect(m_view, "button-press-event", G_CALLBACK(OnInput), this);
+    g_signal_connect(m_view, "key-press-event", G_CALLBACK(OnInput), this);
+}
+
+int WebKitNewWindows::OnInput(void*, void*, void* data)
+{
+    ++static_cast<WebKitNewWindows*>(data)->m_gestures;
+    return FALSE;
 }
 
 WebKitNewWindows::~WebKitNewWindows()
@@ -41,6 +50,9 @@ void WebKitNewWindows::Request(WebKitNavigationAction* action)
     // The host may end other engines here, never this one.
     if (m_host.BeforeNavigate(request) == NavigationVerdict::Cancel || !IsWebAddress(address))
         return;
+    if (!webkit_navigation_action_is_user_gesture(action) || m_startedBy == m_gestures)
+        return;
+    m_startedBy = m_gestures;
     GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(m_view));
     OpenInDesktopBrowser(address, gtk_widget_is_toplevel(top) ? GTK_WINDOW(top) : nullptr);
 }

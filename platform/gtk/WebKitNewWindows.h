@@ -7,7 +7,10 @@
 // (the server-list address or a game address still moves the user on);
 // when the host lets it proceed, an http or https address opens in the
 // desktop's browser and any other is refused. Neither ever replaces the
-// page in the view, and window.open answers null.
+// page in the view, and window.open answers null. As browsers allow one
+// popup per click, each press of a button or a key on the page lets one
+// request at most start the desktop's browser; a page asking without one,
+// or again, is refused.
 #pragma once
 
 #include "platform/web/Engine.h"
@@ -29,8 +32,13 @@ public:
     void Request(WebKitNavigationAction* action);
 
 private:
+    static int OnInput(void* widget, void* event, void* data);
+
     WebKitWebView* m_view;
     EngineHost& m_host;
+    // Presses on the page so far, and the one that last started the browser.
+    unsigned m_gestures = 0;
+    unsigned m_startedBy = 0;
 };
 
 }  // namespace web

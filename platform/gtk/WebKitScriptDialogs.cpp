@@ -12,7 +12,9 @@ struct WebKitScriptDialogs::Pending {
     WebKitScriptDialog* dialog = nullptr;
     GtkWidget* window = nullptr;
     GtkWidget* entry = nullptr;
+    GtkWidget* stop = nullptr;
     std::optional<int> response;
+    bool stopChosen = false;
     std::string text;
 
     static gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer data);
@@ -23,6 +25,16 @@ struct WebKitScriptDialogs::Pending {
 WebKitScriptDialogs::WebKitScriptDialogs(WebKitWebView* view) : m_view(WEBKIT_WEB_VIEW(g_object_ref(view)))
 {
     g_signal_connect(m_view, "script-dialog", G_CALLBACK(Pending::OnScriptDialog), this);
+    g_signal_connect(m_view, "load-changed", G_CALLBACK(OnLoadChanged), this);
+}
+
+void WebKitScriptDialogs::OnLoadChanged(WebKitWebView*, int event, void* data)
+{
+    if (event != WEBKIT_LOAD_COMMITTED)
+        return;
+    auto* self = static_cast<WebKitScriptDialogs*>(data);
+    self->m_stopped = false;
+    self->m_lastClosed = 0;
 }
 
 WebKitScriptDialogs::~WebKitScriptDialogs()
@@ -43,6 +55,12 @@ gboolean WebKitScriptDialogs::Pending::OnScriptDialog(WebKitWebView* view, WebKi
         return TRUE;
     GtkWindow* parent = GTK_WINDOW(top);
     const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
+    // The question before leaving a page is the player's way out, never stopped.
+    const bool leaving = type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM;
+    if (owner->m_stopped && !leaving)
+        return TRUE;
+    const std::int64_t burst = std::chrono::duration_cast<std::chrono::microseconds>(kBurst).count();
+    const bool offerStop = !leaving && owner->m_lastClosed != 0 && g_get_monotonic_time() - owner->m_lastClosed < burst;
     const bool question = type != WEBKIT_SCRIPT_DIALOG_ALERT;
     GtkWidget* window = gtk_message_dialog_new(
         parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
@@ -65,6 +83,15 @@ gboolean WebKitScriptDialogs::Pending::OnScriptDialog(WebKitWebView* view, WebKi
         gtk_box_pack_end(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(window))), pending->entry, FALSE, FALSE, 6);
         gtk_widget_show(pending->entry);
     }
+    if (offerStop) {
+        pending->stop = gtk_check_button_new_with_mnemonic("_Stop this page's dialogs · 不再显示此页面的对话框");
+        gtk_box_pack_end(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(window))), pending->stop, FALSE, FALSE, 6);
+        gtk_widget_show(pending->stop);
+        // The keys stay where they are without it: Return answers, a
+        // prompt's text goes to its field; the box takes Alt+S or a click.
+        gtk_widget_grab_focus(pending->entry ? pending->entry
+                                             : gtk_dialog_get_widget_for_response(GTK_DIALOG(window), GTK_RESPONSE_OK));
+    }
     owner->m_open.insert(window);
     g_signal_connect(window, "response", G_CALLBACK(OnResponse), pending);
     g_signal_connect(window, "destroy", G_CALLBACK(OnDestroy), pending);
@@ -78,6 +105,7 @@ void WebKitScriptDialogs::Pending::OnResponse(GtkDialog*, gint response, gpointe
     pending->response = response;
     if (pending->entry)
         pending->text = gtk_entry_get_text(GTK_ENTRY(pending->entry));
+    pending->stopChosen = pending->stop && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(pending->stop));
     gtk_widget_destroy(pending->window);
 }
 
@@ -98,6 +126,10 @@ void WebKitScriptDialogs::Pending::OnDestroy(GtkWidget*, gpointer data)
     default:
         break;
     }
+    // Before the page goes on, so the next dialog it asks for sees both.
+    if (pending->stopChosen)
+        pending->owner->m_stopped = true;
+    pending->owner->m_lastClosed = g_get_monotonic_time();
     webkit_script_dialog_close(pending->dialog);
     webkit_script_dialog_unref(pending->dialog);
     pending->owner->m_open.erase(pending->window);

@@ -13,8 +13,15 @@
 // open when its window or view goes is answered as cancelled, and so is one
 // asked by a page whose window is hidden (a game window the user closed,
 // whose page runs on), which gets no dialog at all.
+//
+// A page cannot trap the player in its dialogs: a dialog that comes within
+// a few seconds of the one before offers to stop this page's dialogs, as
+// browsers do; once that is ticked, the page's further alert, confirm and
+// prompt answer at once (as cancelled) until the view commits another page.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <set>
 
 typedef struct _WebKitWebView WebKitWebView;
@@ -24,6 +31,9 @@ namespace web {
 
 class WebKitScriptDialogs {
 public:
+    // How soon after the last dialog the next one offers to stop them.
+    static constexpr std::chrono::seconds kBurst{5};
+
     explicit WebKitScriptDialogs(WebKitWebView* view);
     ~WebKitScriptDialogs();
     WebKitScriptDialogs(const WebKitScriptDialogs&) = delete;
@@ -33,8 +43,14 @@ public:
 
 private:
     friend struct Pending;
+    static void OnLoadChanged(WebKitWebView* view, int event, void* data);
+
     WebKitWebView* m_view;
     std::set<GtkWidget*> m_open;
+    // Of the page in the view: whether its dialogs were stopped, and when
+    // its last dialog closed (g_get_monotonic_time, 0 for never).
+    bool m_stopped = false;
+    std::int64_t m_lastClosed = 0;
 };
 
 }  // namespace web

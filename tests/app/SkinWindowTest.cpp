@@ -143,6 +143,24 @@ TEST_F(SkinWindow, MainWindowIs800x510CentredShapedAndCaptioned)
     ::DeleteObject(hRgn);
 }
 
+// A screen narrower than the skin cuts neither the windows nor their shape.
+TEST_F(SkinWindow, SkinnedWindowsKeepTheSkinsSizeOnASmallScreen)
+{
+    m_world.SetScreen(640, 900, RECT{0, 0, 640, 870});
+    CVARNEKDlg& main = OpenMain();
+    CVARNEKServicesDlg* pList = OpenServerList();
+    ASSERT_NE(pList, nullptr);
+    for (const CWnd* pWnd : {static_cast<const CWnd*>(&main), static_cast<const CWnd*>(pList)}) {
+        EXPECT_EQ(WindowRect(*pWnd).Size(), CSize(800, 510));
+        HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+        ASSERT_NE(::GetWindowRgn(pWnd->GetSafeHwnd(), hRgn), ERROR);
+        RECT box{};
+        ::GetRgnBox(hRgn, &box);
+        EXPECT_EQ(CRect(box), CRect(0, 0, 800, 510));
+        ::DeleteObject(hRgn);
+    }
+}
+
 TEST_F(SkinWindow, SizeAndPositionDoNotFollowTheTemplate)
 {
     CSkinProbeDlg probe(IDD_ABOUT, IDB_SKIN_SERVERLIST);

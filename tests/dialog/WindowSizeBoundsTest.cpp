@@ -1,5 +1,6 @@
 // Window sizes are bounded and a window's surface is an allocation that may
-// fail: a top-level window is never larger than the maximum tracking size,
+// fail: a sizable or overlapped window is never larger than its maximum
+// tracking size, a popup never larger than the surface limit,
 // and a surface that cannot be had fails the creation (nothing left behind)
 // or the resize (the window keeps its size), never throws out of the call.
 #include "tests/dialog/DialogFixture.h"
@@ -8,6 +9,7 @@
 #include "platform/win/base/AllocationFaults.h"
 #include "platform/win/base/GdiObserver.h"
 #include "platform/win/user/WindowSystem.h"
+#include "platform/win/user/Metrics.h"
 
 #include <array>
 #include <cstdint>
@@ -49,21 +51,28 @@ TEST_F(DialogTest, OversizedTemplateMakesABoundedDialogUnderAMemoryLimit)
     EXPECT_EQ(TopLevelWindowCount(), before);
 }
 
-TEST_F(DialogTest, TopLevelWindowsAreBoundedChildrenAreNot)
+// As the platform has it, the maximum tracking size bounds windows with a
+// sizing frame and overlapped windows; popups are bounded only by the
+// surface limit, children not at all.
+TEST_F(DialogTest, TrackedWindowsAreBoundedByTheTrackingSizePopupsByTheSurfaceLimit)
 {
     struct Case {
         const char* what;
         DWORD style;
         Size asked;
         Size created;
+        Size resized;  // asked for 60000 x 60000
     };
     const Size max = MaxTrack();
+    const Size surface{win::metrics::kMaxSurfaceSide, win::metrics::kMaxSurfaceSide};
     const Case cases[] = {
-        {"popup", WS_POPUP, {50000, 40000}, max},
-        {"overlapped with a sizing frame", WS_OVERLAPPEDWINDOW, {50000, 300}, {max.first, 300}},
-        {"captioned popup", WS_POPUP | WS_CAPTION, {300, 70000}, {300, max.second}},
-        {"within the bound", WS_POPUP, max, max},
-        {"negative", WS_POPUP, {-5, -7}, {0, 0}},
+        {"popup", WS_POPUP, {50000, 40000}, surface, surface},
+        {"overlapped with a sizing frame", WS_OVERLAPPEDWINDOW, {50000, 300}, {max.first, 300}, max},
+        {"overlapped with a fixed frame", WS_OVERLAPPED | WS_CAPTION, {300, 70000}, {300, max.second}, max},
+        {"popup with a sizing frame", WS_POPUP | WS_THICKFRAME, {50000, 300}, {max.first, 300}, max},
+        {"captioned popup", WS_POPUP | WS_CAPTION, {300, 70000}, {300, surface.second}, surface},
+        {"within the bound", WS_POPUP, max, max, surface},
+        {"negative", WS_POPUP, {-5, -7}, {0, 0}, surface},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,7 +81,7 @@ TEST_F(DialogTest, TopLevelWindowsAreBoundedChildrenAreNot)
         ASSERT_NE(hwnd, nullptr);
         EXPECT_EQ(SizeOf(hwnd), c.created);
         EXPECT_TRUE(SetWindowPos(hwnd, nullptr, 0, 0, 60000, 60000, SWP_NOMOVE | SWP_NOZORDER));
-        EXPECT_EQ(SizeOf(hwnd), max) << "resized past the bound";
+        EXPECT_EQ(SizeOf(hwnd), c.resized) << "resized past the bound";
 
         // Children draw into their top-level window's surface: a view larger
         // than its window (as the launcher's browser views are) stays so.
@@ -81,6 +90,58 @@ TEST_F(DialogTest, TopLevelWindowsAreBoundedChildrenAreNot)
         EXPECT_EQ(SizeOf(hChild), (Size{50000, 40000}));
         DestroyWindow(hwnd);
     }
+}
+
+// A skinned window is a popup as large as its picture, which may be larger
+// than a small screen: it keeps its size there, while a sizable window is
+// held to the screen and its frame.
+TEST_F(DialogTest, PopupKeepsItsSizeOnASmallScreen)
+{
+    m_world.SetScreen(640, 900, RECT{0, 0, 640, 870});
+    struct Case {
+        const char* what;
+        DWORD style;
+        Size created;
+    };
+    const Case cases[] = {
+        {"skinned popup", WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, {800, 510}},
+        {"sizable window", WS_OVERLAPPEDWINDOW, {648, 510}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND hwnd = CreateWindowExW(0, WC_DIALOG, u"", c.style | WS_VISIBLE, 0, 0, 800, 510, nullptr, nullptr, nullptr,
+                                    nullptr);
+        ASSERT_NE(hwnd, nullptr);
+        EXPECT_EQ(SizeOf(hwnd), c.created);
+        EXPECT_TRUE(SetWindowPos(hwnd, nullptr, 0, 0, 810, 520, SWP_NOMOVE | SWP_NOZORDER));
+        EXPECT_EQ(SizeOf(hwnd), (c.style & WS_THICKFRAME ? Size{648, 520} : Size{810, 520}));
+        const display::PresentedWindow* presented = m_world.Presenter().Find(win::WindowIdOf(hwnd));
+        ASSERT_NE(presented, nullptr);
+        EXPECT_EQ((Size{presented->rect.Width(), presented->rect.Height()}), SizeOf(hwnd));
+        DestroyWindow(hwnd);
+    }
+}
+
+// The bound is the window's own answer to WM_GETMINMAXINFO.
+TEST_F(DialogTest, SizableDialogIsBoundedByItsOwnTrackingSize)
+{
+    m_answer = [](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<INT_PTR> {
+        if (message != WM_GETMINMAXINFO)
+            return std::nullopt;
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMaxTrackSize = {500, 400};
+        return 0;
+    };
+    Dialog d;
+    d.style = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE;
+    d.cx = 200;
+    d.cy = 100;
+    HWND hDlg = Create(d);
+    ASSERT_NE(hDlg, nullptr);
+    EXPECT_TRUE(SetWindowPos(hDlg, nullptr, 0, 0, 900, 300, SWP_NOMOVE | SWP_NOZORDER));
+    EXPECT_EQ(SizeOf(hDlg), (Size{500, 300}));
+    EXPECT_TRUE(SetWindowPos(hDlg, nullptr, 0, 0, 450, 900, SWP_NOMOVE | SWP_NOZORDER));
+    EXPECT_EQ(SizeOf(hDlg), (Size{450, 400}));
+    DestroyWindow(hDlg);
 }
 
 TEST_F(DialogTest, NoSurfaceFailsTheCreationAndLeavesNothing)

@@ -94,6 +94,23 @@ TEST(StartupRefusal, WrongArgumentEndsWithStatus2)
     }
 }
 
+// What reaches the terminal from outside can neither drive it nor flood it.
+TEST(StartupRefusal, HostileValuesAreEscapedAndCut)
+{
+    const Outcome escape = RunLauncher({"\x1B]0;owned\x07\x1B[2J"}, {});
+    EXPECT_EQ(escape.status, 2);
+    EXPECT_EQ(escape.err.rfind(R"(varnek: unknown argument '\x1B]0;owned\x07\x1B[2J')", 0), 0u) << escape.err;
+
+    const std::string huge(100 * 1024, 'a');
+    for (const Outcome& outcome : {RunLauncher({"--" + huge}, {}), RunLauncher({}, {"VARNEK_WEB_HOST=" + huge})}) {
+        EXPECT_NE(outcome.status, 0);
+        EXPECT_LT(outcome.err.size(), 1000u) << outcome.err.substr(0, 200);
+        EXPECT_NE(outcome.err.find(std::to_string(huge.size() + (outcome.status == 2 ? 2 : 0)) + " bytes)"),
+                  std::string::npos)
+            << outcome.err;
+    }
+}
+
 // The restart argument, an empty setting (the build's default applies) and a
 // good setting all go on towards the windows and stop only for want of a
 // display.

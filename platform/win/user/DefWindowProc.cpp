@@ -533,6 +533,18 @@ LRESULT OnShowWindow(HWND hWnd, Window& w, BOOL show, LPARAM status)
     return 0;
 }
 
+// A window with a sizing frame or an overlapped one grows no larger than its
+// maximum tracking size.
+LRESULT OnWindowPosChanging(HWND hWnd, const Window& w, WINDOWPOS* wp)
+{
+    if (wp && !(wp->flags & SWP_NOSIZE) && !w.IsMinimized() && detail::HasTrackedSize(w.style)) {
+        const MINMAXINFO mmi = detail::MinMaxInfo(hWnd);
+        wp->cx = std::min(wp->cx, mmi.ptMaxTrackSize.x);
+        wp->cy = std::min(wp->cy, mmi.ptMaxTrackSize.y);
+    }
+    return 0;
+}
+
 // WM_MOVE and WM_SIZE for what the change did.
 LRESULT OnWindowPosChanged(HWND hWnd, const Window& w, const WINDOWPOS* wp)
 {
@@ -641,6 +653,8 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return EraseBackground(hWnd, reinterpret_cast<HDC>(wParam));
     case WM_SHOWWINDOW:
         return OnShowWindow(hWnd, *w, static_cast<BOOL>(wParam), lParam);
+    case WM_WINDOWPOSCHANGING:
+        return OnWindowPosChanging(hWnd, *w, reinterpret_cast<WINDOWPOS*>(lParam));
     case WM_WINDOWPOSCHANGED:
         return OnWindowPosChanged(hWnd, *w, reinterpret_cast<const WINDOWPOS*>(lParam));
     case WM_MOUSEACTIVATE:

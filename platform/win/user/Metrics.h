@@ -27,5 +27,9 @@ inline constexpr int kMinTrackHeight = 27;         // SM_CYMIN
 inline constexpr int kDoubleClickSize = 4;         // SM_CXDOUBLECLK, SM_CYDOUBLECLK
 inline constexpr unsigned kDoubleClickTime = 500;  // milliseconds
 inline constexpr int kCursor = 32;
+// The longest side of a top-level window's surface: far above any screen,
+// yet at most 256 MiB of pixels, so that no size a template or a caller
+// asks for can make the heap refuse a window's surface.
+inline constexpr int kMaxSurfaceSide = 8192;
 
 }  // namespace win::metrics

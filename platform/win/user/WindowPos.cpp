@@ -147,8 +147,10 @@ SIZE BoundedSize(DWORD style, int cx, int cy)
     if (style & WS_CHILD) {
         return {cx, cy};
     }
-    return {std::min(cx, GetSystemMetrics(SM_CXMAXTRACK)), std::min(cy, GetSystemMetrics(SM_CYMAXTRACK))};
+    return {std::min(cx, metrics::kMaxSurfaceSide), std::min(cy, metrics::kMaxSurfaceSide)};
 }
+
+bool HasTrackedSize(DWORD style) { return (style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD)); }
 
 }  // namespace win::detail
 

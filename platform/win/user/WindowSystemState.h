@@ -180,10 +180,14 @@ void PresentActive();
 void PresentSurface(const Window& root);
 
 // The size a window of this kind may have: never negative, and a top-level
-// window no larger than the maximum tracking size (SM_CXMAXTRACK,
-// SM_CYMAXTRACK), as the platform bounds it, so that no request reaches
-// past the screen's scale for its surface.
+// window no side longer than metrics::kMaxSurfaceSide. Children draw into their
+// top-level window's surface and are not bounded.
 SIZE BoundedSize(DWORD style, int cx, int cy);
+// Whether the maximum tracking size bounds the window, as the platform has
+// it: a window with a sizing frame or an overlapped one, never a popup
+// without a sizing frame or a child. Such a window gets WM_GETMINMAXINFO
+// when it is made and, through DefWindowProc, in WM_WINDOWPOSCHANGING.
+bool HasTrackedSize(DWORD style);
 MINMAXINFO MinMaxInfo(HWND hwnd);           // the defaults from the work area, after WM_GETMINMAXINFO
 std::vector<display::Monitor> Monitors();   // the presenter's, never none
 std::size_t MonitorIndexOf(const RECT& r);  // overlapped most, else nearest, of a screen rectangle

@@ -241,10 +241,39 @@ void PresentNewWindow(HWND hwnd)
     detail::PresentZOrder();
 }
 
-// The CBT hook, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE and WM_MOVE.
-// False when the hook or the window refused, or the window went: nothing
-// of it is left then.
-bool SendCreationMessages(HWND hwnd, CREATESTRUCTW& cs)
+// The size the window asked for, bounded by the maximum tracking size its
+// WM_GETMINMAXINFO answers with. False when the window went or its surface
+// cannot have that size; the window is discarded then.
+bool TrackCreationSize(HWND hwnd, CREATESTRUCTW& cs, SIZE asked)
+{
+    const MINMAXINFO mmi = detail::MinMaxInfo(hwnd);
+    Window* w = Get(hwnd);
+    if (!w) {
+        return false;
+    }
+    const SIZE size = detail::BoundedSize(w->style, std::min(asked.cx, mmi.ptMaxTrackSize.x),
+                                          std::min(asked.cy, mmi.ptMaxTrackSize.y));
+    if (size.cx == cs.cx && size.cy == cs.cy) {
+        return true;
+    }
+    if (!w->surface->Resize(size.cx, size.cy)) {
+        Discard(hwnd);
+        return false;
+    }
+    cs.cx = size.cx;
+    cs.cy = size.cy;
+    w->rect = {cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
+    w->client = detail::ComputeClient(w->style, w->exStyle, w->rect);
+    w->restoreRect = w->rect;
+    detail::PresentGeometry(*w);
+    return true;
+}
+
+// The CBT hook, WM_GETMINMAXINFO where the tracking size bounds the window,
+// WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE and WM_MOVE. False when
+// the hook or the window refused, or the window went: nothing of it is
+// left then.
+bool SendCreationMessages(HWND hwnd, CREATESTRUCTW& cs, SIZE asked)
 {
     CBT_CREATEWNDW cbt{&cs, HWND_TOP};
     if (detail::CallCbtHook(HCBT_CREATEWND, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(&cbt)) != 0) {
@@ -252,6 +281,9 @@ bool SendCreationMessages(HWND hwnd, CREATESTRUCTW& cs)
         return false;
     }
     if (!Get(hwnd)) {
+        return false;
+    }
+    if (detail::HasTrackedSize(static_cast<DWORD>(cs.style)) && !TrackCreationSize(hwnd, cs, asked)) {
         return false;
     }
     if (!detail::Call(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
@@ -348,10 +380,16 @@ HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
     cs.y = y;
     cs.style = static_cast<LONG>(dwStyle);
     // The size bound is the window's from the start: WM_NCCREATE and
-    // WM_CREATE see the size the window has.
-    const SIZE size = detail::BoundedSize(dwStyle, nWidth, nHeight);
-    cs.cx = size.cx;
-    cs.cy = size.cy;
+    // WM_CREATE see the size the window has. A tracked window's surface is
+    // first made within the default tracking size, which its
+    // WM_GETMINMAXINFO may then change.
+    const SIZE asked = detail::BoundedSize(dwStyle, nWidth, nHeight);
+    cs.cx = asked.cx;
+    cs.cy = asked.cy;
+    if (detail::HasTrackedSize(dwStyle)) {
+        cs.cx = std::min(cs.cx, GetSystemMetrics(SM_CXMAXTRACK));
+        cs.cy = std::min(cs.cy, GetSystemMetrics(SM_CYMAXTRACK));
+    }
     cs.lpszName = lpWindowName;
     cs.lpszClass = lpClassName;
     cs.dwExStyle = dwExStyle;
@@ -366,7 +404,7 @@ HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
     }
     try {
         PresentNewWindow(hwnd);
-        if (!SendCreationMessages(hwnd, cs) || !Announce(hwnd, dwStyle)) {
+        if (!SendCreationMessages(hwnd, cs, asked) || !Announce(hwnd, dwStyle)) {
             return nullptr;
         }
         return hwnd;
