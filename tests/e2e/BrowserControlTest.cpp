@@ -93,7 +93,6 @@ protected:
         })) << "a killed web process is still there";
         return victims;
     }
-
 };
 
 TEST_F(BrowserControl, LoginOutlastsTheLauncherAndEditKeysEdit)

@@ -444,7 +444,7 @@ std::string Desktop::Screenshot(const std::string& name) const
 }
 
 std::optional<std::string> Desktop::ScreenshotWhen(const std::string& name,
-                                                  const std::function<bool(const std::string& png)>& shows) const
+                                                   const std::function<bool(const std::string& png)>& shows) const
 {
     std::string png;
     if (WaitFor([&] { return shows(png = Screenshot(name)); }))

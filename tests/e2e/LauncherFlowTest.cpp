@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 // The desktop, its waits and the demo pages' coordinates.

@@ -41,7 +41,10 @@ void LauncherTest::SetUp()
     ASSERT_TRUE(m_desktop.StartLauncher(LauncherEnvironment())) << m_desktop.Error();
 }
 
-bool LauncherTest::StartDesktop() { return m_desktop.Start() && (!WithWindowManager() || m_desktop.StartWindowManager()); }
+bool LauncherTest::StartDesktop()
+{
+    return m_desktop.Start() && (!WithWindowManager() || m_desktop.StartWindowManager());
+}
 
 void LauncherTest::TearDown()
 {
@@ -76,9 +79,9 @@ void LauncherTest::OpenGame(const WindowGeometry& main, std::optional<WindowGeom
     OpenServerList(main, list);
     ASSERT_FALSE(HasFatalFailure());
     const int games = m_desktop.CountRequests("/game/play.html");
-    ASSERT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kFirstServerY,
-                                     [&] { return m_desktop.CountRequests("/game/play.html") > games; }))
-        << "the server in the list missed";
+    ASSERT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kFirstServerY, [&] {
+        return m_desktop.CountRequests("/game/play.html") > games;
+    })) << "the server in the list missed";
     ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); })) << "no game window";
     ScreenshotWhenPainted("game-shown", *game);
 }
@@ -94,16 +97,18 @@ void LauncherTest::ShownWithPageAt(const std::string& id, int x, int y, const st
     })) << shot
         << ": at " << (w ? w->x : -1) << "," << (w ? w->y : -1) << " instead of " << x << "," << y;
     std::optional<std::string> pixel;
-    EXPECT_TRUE(m_desktop.ScreenshotWhen(shot, [&](const std::string& png) {
-        return (pixel = m_desktop.PixelAt(png, x + kPageX, y + kPageY)) == kPageColor;
-    })) << shot << ": shown without its page, " << pixel.value_or("no pixel") << " at the page's spot";
+    EXPECT_TRUE(m_desktop.ScreenshotWhen(
+        shot,
+        [&](const std::string& png) { return (pixel = m_desktop.PixelAt(png, x + kPageX, y + kPageY)) == kPageColor; }))
+        << shot << ": shown without its page, " << pixel.value_or("no pixel") << " at the page's spot";
 }
 
 std::string LauncherTest::ScreenshotWhenPainted(const std::string& shot, const WindowGeometry& w)
 {
     std::optional<std::string> pixel;
-    const auto png = m_desktop.ScreenshotWhen(
-        shot, [&](const std::string& path) { return ShowsAPage(pixel = m_desktop.PixelAt(path, w.x + kPageX, w.y + kPageY)); });
+    const auto png = m_desktop.ScreenshotWhen(shot, [&](const std::string& path) {
+        return ShowsAPage(pixel = m_desktop.PixelAt(path, w.x + kPageX, w.y + kPageY));
+    });
     EXPECT_TRUE(png.has_value()) << shot << ": the window shows no page, " << pixel.value_or("no pixel")
                                  << " at its page's spot";
     return png.value_or(m_desktop.WorkDir() + "/" + shot + ".png");
@@ -131,7 +136,8 @@ std::string LauncherTest::ScreenshotWhenShowing(const std::string& shot, int x, 
 bool LauncherTest::LogHas(const std::string& fragment) const
 {
     const auto log = m_desktop.RequestLog();
-    return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+    return std::any_of(log.begin(), log.end(),
+                       [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
 }
 
 }  // namespace e2e

@@ -51,8 +51,7 @@ protected:
     void OpenServerList(const WindowGeometry& main, std::optional<WindowGeometry>& list);
     // From the start page on to the server list and from its first server
     // to the game window, once that shows its page.
-    void OpenGame(const WindowGeometry& main, std::optional<WindowGeometry>& list,
-                  std::optional<WindowGeometry>& game);
+    void OpenGame(const WindowGeometry& main, std::optional<WindowGeometry>& list, std::optional<WindowGeometry>& game);
     // Waits for the launcher window `id` to be on the screen at (x, y) and
     // checks, with a screenshot named `shot`, that it shows its page there.
     void ShownWithPageAt(const std::string& id, int x, int y, const std::string& shot);

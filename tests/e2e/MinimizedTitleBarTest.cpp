@@ -29,7 +29,6 @@ constexpr int kBarHeight = 28;
 constexpr int kCaptionMinimizeFromRight = 4 + 2 * 22 + 11;
 constexpr int kScreenHeight = 1024;
 
-
 bool IsBar(const WindowGeometry& w) { return w.width == kBarWidth && w.height == kBarHeight; }
 
 enum class Kind { BareX, Xwayland };

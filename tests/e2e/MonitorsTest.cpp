@@ -119,7 +119,6 @@ protected:
             ScreenshotWhenPainted("game-" + std::to_string(gamesBefore + 1), *game);
         return game;
     }
-
 };
 
 TEST_P(TwoMonitors, WindowsFollowTheMainWindowToTheRightMonitorAndStayInsideItsWorkArea)

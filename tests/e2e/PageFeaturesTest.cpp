@@ -115,7 +115,10 @@ protected:
         std::ofstream(m_browser) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$0.args\"\n";
         chmod(m_browser.c_str(), 0755);
     }
-    std::vector<std::string> LauncherEnvironment() const override { return {"BROWSER=" + m_browser + " --new-window %s"}; }
+    std::vector<std::string> LauncherEnvironment() const override
+    {
+        return {"BROWSER=" + m_browser + " --new-window %s"};
+    }
 
     // The start page's link to the page of features, once that shows; the
     // main window's geometry.
@@ -125,7 +128,8 @@ protected:
         const std::string start = ScreenshotWhenPainted("00-start-page", main);
         EXPECT_TRUE(m_desktop.ClickUntil(main.x + kFeaturesLinkX, main.y + kFeaturesLinkY,
                                          [&] { return m_desktop.CountRequests("/server/client/features.html") >= 1; }));
-        m_features = ScreenshotWhenChanged("00-features-page", start, main.x + kExternalLink.x, main.y + kExternalLink.y);
+        m_features =
+            ScreenshotWhenChanged("00-features-page", start, main.x + kExternalLink.x, main.y + kExternalLink.y);
         return main;
     }
 
@@ -340,8 +344,7 @@ TEST_F(PageFeatures, TheSkinnedWindowsRefuseFullScreen)
     ClickCell(main, kFullScreenButton);
     ASSERT_TRUE(Eventually([&] { return LogHas("event=fullscreen&value=failed+TypeError"); }))
         << "the page was not told";
-    ASSERT_TRUE(Eventually([&] { return LogHas("event=fullscreenerror&value=false"); }))
-        << "no fullscreenerror";
+    ASSERT_TRUE(Eventually([&] { return LogHas("event=fullscreenerror&value=false"); })) << "no fullscreenerror";
     const auto after = FindWindow(m_desktop, true);
     ASSERT_TRUE(after.has_value());
     EXPECT_EQ(std::tie(after->x, after->y, after->width, after->height),
@@ -401,8 +404,7 @@ TEST_F(PageFeaturesUnderWindowManager, TheDesktopEndingFullScreenRestoresTheGame
     ScreenshotWhenShowing("01-full-screen", 1275, 1020, kHillsColor);
     m_desktop.EndFullScreen(before.id);
     ASSERT_TRUE(Eventually([&] { return Back(before); })) << "the window did not come back";
-    ASSERT_TRUE(Eventually([&] { return LogHas("event=fullscreen&state=0"); }))
-        << "the page stayed in full screen";
+    ASSERT_TRUE(Eventually([&] { return LogHas("event=fullscreen&state=0"); })) << "the page stayed in full screen";
     ExpectLayout(before, "02-out-by-the-desktop");
 }
 

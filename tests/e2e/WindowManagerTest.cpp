@@ -87,8 +87,8 @@ TEST_F(UnderWindowManager, AltF4MinimizesTheMainWindowAndTheProcessGoesOn)
     Focused(main.id);
     m_desktop.Key("alt+F4");
     EXPECT_TRUE(Eventually([&] { return Minimized(m_desktop, main.id); }))
-        << "Alt+F4 did not minimize: " << m_desktop.NetWmState(main.id) << ", active "
-        << m_desktop.ActiveWindow() << ", focus " << m_desktop.Run({"xdotool", "getwindowfocus"}).value_or("none")
+        << "Alt+F4 did not minimize: " << m_desktop.NetWmState(main.id) << ", active " << m_desktop.ActiveWindow()
+        << ", focus " << m_desktop.Run({"xdotool", "getwindowfocus"}).value_or("none")
         << m_desktop.Run({"xprop", "-id", main.id, "_NET_WM_ALLOWED_ACTIONS", "WM_STATE"}).value_or("");
     EXPECT_FALSE(m_desktop.LauncherExitStatus(10).has_value()) << "Alt+F4 ended the process";
     m_desktop.Activate(main.id);
@@ -148,8 +148,9 @@ TEST_F(UnderWindowManager, MaximizingThroughTheWindowManagerIsTheWindowSystems)
     // asked for after it shows once the manager has dealt with the
     // maximize, and the window is back in its place after that.
     m_desktop.Run({"wmctrl", "-i", "-r", main.id, "-b", "add,above"});
-    EXPECT_TRUE(Eventually([&] { return m_desktop.NetWmState(main.id).find("_NET_WM_STATE_ABOVE") != std::string::npos; }))
-        << "the window manager did not take the requests";
+    EXPECT_TRUE(Eventually([&] {
+        return m_desktop.NetWmState(main.id).find("_NET_WM_STATE_ABOVE") != std::string::npos;
+    })) << "the window manager did not take the requests";
     m_desktop.Run({"wmctrl", "-i", "-r", main.id, "-b", "remove,above"});
     std::optional<WindowGeometry> kept;
     EXPECT_TRUE(Eventually([&] {
