@@ -145,7 +145,7 @@ protected:
                                   [&] { return m_desktop.CountRequests(e2e::kGameTarget) >= 1; }) ||
             !Eventually([&] { return Find(false).has_value(); }))
             return std::nullopt;
-        const auto game = Settled(false);
+        auto game = Settled(false);
         if (game)
             ScreenshotWhenPainted("game-shown", *game);
         return game;
