@@ -100,7 +100,7 @@ TEST_F(BrowserControl, LoginOutlastsTheLauncherAndEditKeysEdit)
     ASSERT_TRUE(m_desktop.StartLauncher()) << m_desktop.Error();
     const WindowGeometry main = MainWithPage(1);
     ASSERT_FALSE(HasFatalFailure());
-    const std::string start = ScreenshotWhenPainted("00-start-page", main);
+    const std::string start = StartPageScreenshot("00-start-page", main);
     ASSERT_TRUE(m_desktop.ClickUntil(main.x + e2e::kLoginLinkX, main.y + e2e::kLoginLinkY,
                                      [&] { return m_desktop.CountRequests("/server/client/login.html") == 1; }));
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
@@ -212,7 +212,7 @@ TEST_F(BrowserControl, EachWindowComesBackWhenItsWebProcessIsKilled)
     ASSERT_TRUE(m_desktop.StartLauncher()) << m_desktop.Error();
     const WindowGeometry main = MainWithPage(1);
     ASSERT_FALSE(HasFatalFailure());
-    ScreenshotWhenPainted("00-start-page", main);
+    StartPageScreenshot("00-start-page", main);
 
     // The main window: its page comes back, and its button still works.
     KillNewWebProcesses({});
@@ -268,7 +268,7 @@ TEST_F(BrowserControl, AnEndSoonAfterTheLastShowsTheErrorPageWithRetry)
     ASSERT_TRUE(m_desktop.StartLauncher()) << m_desktop.Error();
     const WindowGeometry main = MainWithPage(1);
     ASSERT_FALSE(HasFatalFailure());
-    ScreenshotWhenPainted("00-start-page", main);
+    StartPageScreenshot("00-start-page", main);
     KillNewWebProcesses({});
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests(kStartPage) == 2; })) << "the start page stayed dead";
     KillNewWebProcesses({});

@@ -30,7 +30,7 @@ TEST_F(LauncherFlow, StartPageServerListGameReloadAndBack)
     const WindowGeometry main = StartPageShown();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(m_desktop.CountRequests("/server/client/ "), 1);
-    const std::string start = ScreenshotWhenPainted("01-start-page", main);
+    const std::string start = StartPageScreenshot("01-start-page", main);
     // The start page sets no background of its own: the host's shows.
     EXPECT_EQ(m_desktop.PixelAt(start, main.x + 8, main.y + 300).value_or("none"), "srgb(255,204,204)");
 

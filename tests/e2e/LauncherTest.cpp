@@ -114,6 +114,17 @@ std::string LauncherTest::ScreenshotWhenPainted(const std::string& shot, const W
     return png.value_or(m_desktop.WorkDir() + "/" + shot + ".png");
 }
 
+std::string LauncherTest::StartPageScreenshot(const std::string& shot, const WindowGeometry& main)
+{
+    std::optional<std::string> pixel;
+    const auto png = m_desktop.ScreenshotWhen(shot, [&](const std::string& path) {
+        pixel = m_desktop.PixelAt(path, main.x + kStartButtonX, main.y + kStartButtonY);
+        return ShowsAPage(pixel) && pixel != kPageColor;
+    });
+    EXPECT_TRUE(png.has_value()) << shot << ": no start button, " << pixel.value_or("no pixel") << " at its place";
+    return png.value_or(m_desktop.WorkDir() + "/" + shot + ".png");
+}
+
 std::string LauncherTest::ScreenshotWhenChanged(const std::string& shot, const std::string& before, int x, int y)
 {
     const auto was = m_desktop.PixelAt(before, x, y);

@@ -17,6 +17,7 @@
 // start page), OpenServerList() and OpenGame(); ShownWithPageAt() for the
 // main window at a place; screenshots taken once the screen shows what the
 // test waits for: ScreenshotWhenPainted() (a window shows its page),
+// StartPageScreenshot() (the start page's content has painted),
 // ScreenshotWhenChanged() (something new at a spot), ScreenshotWhenShowing()
 // (a colour at a spot); LogHas() for what a page reported.
 #pragma once
@@ -58,6 +59,9 @@ protected:
     // A screenshot once the launcher window `w` shows a page (the path; a
     // failure is added when it did not within the deadline).
     std::string ScreenshotWhenPainted(const std::string& shot, const WindowGeometry& w);
+    // A screenshot once the main window `main` shows the start page with
+    // its content, not only its background: its start button has painted.
+    std::string StartPageScreenshot(const std::string& shot, const WindowGeometry& main);
     // A screenshot once the screen has changed at (x, y) from the screenshot
     // `before`: a menu or dialog that opened there has painted.
     std::string ScreenshotWhenChanged(const std::string& shot, const std::string& before, int x, int y);

@@ -141,7 +141,7 @@ protected:
         const auto main = Settled(&Skinned);
         EXPECT_TRUE(main.has_value()) << "no main window";
         if (main)
-            ScreenshotWhenPainted("00-start-page", *main);
+            StartPageScreenshot("00-start-page", *main);
         return main.value_or(WindowGeometry{});
     }
 

@@ -125,11 +125,12 @@ protected:
     WindowGeometry FeaturesShown()
     {
         WindowGeometry main = StartPageShown();
-        const std::string start = ScreenshotWhenPainted("00-start-page", main);
+        StartPageScreenshot("00-start-page", main);
         EXPECT_TRUE(m_desktop.ClickUntil(main.x + kFeaturesLinkX, main.y + kFeaturesLinkY,
                                          [&] { return m_desktop.CountRequests("/server/client/features.html") >= 1; }));
+        // The features page has nothing where the start button was.
         m_features =
-            ScreenshotWhenChanged("00-features-page", start, main.x + kExternalLink.x, main.y + kExternalLink.y);
+            ScreenshotWhenShowing("00-features-page", main.x + kStartButtonX, main.y + kStartButtonY, e2e::kPageColor);
         return main;
     }
 
@@ -206,7 +207,7 @@ TEST_F(PageFeatures, NewWindowsPassTheNavigationHooksFirst)
 {
     const WindowGeometry main = StartPageShown();
     ASSERT_FALSE(HasFatalFailure());
-    ScreenshotWhenPainted("00-start-page", main);
+    StartPageScreenshot("00-start-page", main);
     // window.open of the server list hands over as the page's own
     // navigation would: the main window's request is cancelled, the
     // server-list window loads the page.

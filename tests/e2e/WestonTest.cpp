@@ -168,7 +168,7 @@ TEST_P(OnWeston, ShapeShowsSkinDragMovesAndTheSkinButtonsHitWhereTheWindowIs)
 {
     const WindowGeometry main = SkinnedWindowWithPage(1);
     ASSERT_FALSE(HasFailure());
-    const std::string start = ScreenshotWhenPainted("01-start-page", main);
+    const std::string start = StartPageScreenshot("01-start-page", main);
     // Outside the shape the desktop shows through, whether the compositor
     // shapes the window or only blends its transparent pixels.
     for (const auto& [x, y] : {std::pair{kCornerX, kCornerY}, std::pair{kAboveBattlementsX, kAboveBattlementsY}}) {

@@ -278,7 +278,7 @@ TEST_F(UnderWindowManager, TheSystemMenuOpensFromTheBandAndItsAboutItemShowsTheA
 {
     const WindowGeometry main = StartPageShown();
     ASSERT_FALSE(HasFatalFailure());
-    const std::string start = ScreenshotWhenPainted("00-start-page", main);
+    const std::string start = StartPageScreenshot("00-start-page", main);
     m_desktop.Click(main.x + 300, main.y + 60, 3);
     // The menu opens at the pointer, down and to the right of it.
     const std::string menu = ScreenshotWhenChanged("01-system-menu", start, main.x + 320, main.y + 70);
