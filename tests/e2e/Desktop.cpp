@@ -132,6 +132,13 @@ bool Desktop::StartWindowManager()
         m_error = "the window manager did not start: " + ReadFile(m_workDir + "/openbox.log");
         return false;
     }
+    // The first key xdotool sends switches the server's keyboard to its XTEST
+    // device, which tells every client of a new keyboard mapping; the window
+    // manager then takes its key bindings down and grabs them again, and a
+    // test's first key (Alt+F4, Alt+Tab) would reach the focused window
+    // instead while they are down. A key now has the manager done with that
+    // before it maps any window of the launcher.
+    Key("shift");
     return true;
 }
 
