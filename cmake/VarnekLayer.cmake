@@ -121,15 +121,16 @@ endfunction()
 # Once every target is made: at the end of the top directory.
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _varnek_check_layers)
 
-# varnek_test_suite(<name> DEPS <targets...> [LABEL <label>] [TIMEOUT <seconds>] [SERIAL])
+# varnek_test_suite(<name> DEPS <targets...> [LABEL <label>] [TIMEOUT <seconds>] [PROCESSORS <n>] [SERIAL])
 #
 # One GoogleTest executable per folder under tests/, every .cpp in it.
 # LABEL is the CTest label its tests carry (`ctest -L unit`): unit (the
 # default), scenario, e2e, soak, fuzz or packaging.
-# SERIAL runs its tests one at a time with nothing else beside them (for
-# suites that start whole desktops).
+# PROCESSORS is how many of ctest's -j slots each test takes (for tests that
+# keep several processes busy); SERIAL runs its tests one at a time with
+# nothing else beside them.
 function(varnek_test_suite name)
-  cmake_parse_arguments(T "SERIAL" "LABEL;TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "LABEL;TIMEOUT;PROCESSORS" "DEPS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -137,6 +138,9 @@ function(varnek_test_suite name)
     set(T_LABEL unit)
   endif()
   set(properties TIMEOUT ${T_TIMEOUT} LABELS ${T_LABEL})
+  if(T_PROCESSORS)
+    list(APPEND properties PROCESSORS ${T_PROCESSORS})
+  endif()
   if(T_SERIAL)
     list(APPEND properties RUN_SERIAL TRUE)
   endif()

@@ -6,6 +6,7 @@
 // request carried.
 #include "tests/e2e/DemoPages.h"
 #include "tests/e2e/Desktop.h"
+#include "tests/e2e/LauncherTest.h"
 
 #include <gtest/gtest.h>
 
@@ -46,16 +47,10 @@ bool Exists(const std::string& path)
     return stat(path.c_str(), &st) == 0;
 }
 
-class BrowserControl : public ::testing::Test {
+class BrowserControl : public e2e::LauncherTest {
 protected:
-    void SetUp() override
-    {
-        if (const auto missing = Desktop::MissingTool())
-            GTEST_SKIP() << *missing;
-        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
-    }
-
-    void TearDown() override { e2e::FinishTest(m_desktop); }
+    // Each case starts the launcher when its site is as it needs.
+    bool StartsLauncher() const override { return false; }
 
     // The main window once its page has asked for the style sheet.
     WindowGeometry MainWithPage(int sheets)
@@ -98,8 +93,6 @@ protected:
         })) << "a killed web process is still there";
         return victims;
     }
-
-    Desktop m_desktop{"e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
 };
 
 TEST_F(BrowserControl, LoginOutlastsTheLauncherAndEditKeysEdit)
@@ -107,10 +100,11 @@ TEST_F(BrowserControl, LoginOutlastsTheLauncherAndEditKeysEdit)
     ASSERT_TRUE(m_desktop.StartLauncher()) << m_desktop.Error();
     const WindowGeometry main = MainWithPage(1);
     ASSERT_FALSE(HasFatalFailure());
+    const std::string start = StartPageScreenshot("00-start-page", main);
     ASSERT_TRUE(m_desktop.ClickUntil(main.x + e2e::kLoginLinkX, main.y + e2e::kLoginLinkY,
                                      [&] { return m_desktop.CountRequests("/server/client/login.html") == 1; }));
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
-    Pause(1000);
+    ScreenshotWhenChanged("00-login-page", start, main.x + e2e::kLoginFieldX, main.y + e2e::kLoginFieldY);
     m_desktop.Click(main.x + e2e::kLoginFieldX, main.y + e2e::kLoginFieldY);
 
     // Each step's key would leave another account name if it did nothing or
@@ -139,7 +133,7 @@ TEST_F(BrowserControl, LoginOutlastsTheLauncherAndEditKeysEdit)
     // The other windows share the store: the server list goes with the
     // same login.
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 3; }));
-    Pause(1000);
+    ScreenshotWhenPainted("02-start-page-logged-in", main);
     ASSERT_TRUE(m_desktop.ClickUntil(main.x + e2e::kStartButtonX, main.y + e2e::kStartButtonY,
                                      [&] { return m_desktop.CountRequests(kServerList) == 1; }));
     const std::string list = LastRequest(m_desktop, kServerList);
@@ -147,12 +141,14 @@ TEST_F(BrowserControl, LoginOutlastsTheLauncherAndEditKeysEdit)
     EXPECT_NE(list.find("varnek_login=ydemox1"), std::string::npos) << list;
     std::optional<WindowGeometry> listWindow;
     ASSERT_TRUE(Eventually([&] { return (listWindow = FindWindow(m_desktop, true)).has_value(); }));
-    Pause(1000);
+    ScreenshotWhenPainted("03-server-list", *listWindow);
     m_desktop.Click(listWindow->x + e2e::kSkinCloseX, listWindow->y + e2e::kSkinCloseY);
 
     // The close button ends the process; the engine's store is where the
     // desktop keeps an application's data and cache.
-    Pause(1500);
+    ASSERT_TRUE(Eventually([&] { return m_desktop.VisibleLauncherWindow(main.id).has_value(); }))
+        << "the main window did not come back";
+    ScreenshotWhenPainted("04-main-again", main);
     m_desktop.Click(main.x + e2e::kSkinCloseX, main.y + e2e::kSkinCloseY);
     ASSERT_EQ(m_desktop.LauncherExitStatus(), 0);
     EXPECT_TRUE(Exists(m_desktop.Home() + "/data/varnek/cookies.sqlite"));
@@ -203,8 +199,7 @@ TEST_F(BrowserControl, OutageShowsTheErrorPageAndF5OrRetryLoadThePageOnceTheSite
     ASSERT_TRUE(m_desktop.ClickUntil(main->x + e2e::kRetryX, main->y + 130 + e2e::kRetryPageY, [&] {
         return m_desktop.CountRequests(kStartPage) == 3;
     })) << "Retry loaded nothing";
-    Pause(1500);
-    const std::string back = m_desktop.Screenshot("04-retried");
+    const std::string back = ScreenshotWhenShowing("04-retried", main->x + 8, main->y + 300, e2e::kPageColor);
     EXPECT_EQ(m_desktop.PixelAt(back, main->x + 8, main->y + 300).value_or("none"), "srgb(255,204,204)");
 
     // The page works: its button still hands over to the server list.
@@ -217,21 +212,20 @@ TEST_F(BrowserControl, EachWindowComesBackWhenItsWebProcessIsKilled)
     ASSERT_TRUE(m_desktop.StartLauncher()) << m_desktop.Error();
     const WindowGeometry main = MainWithPage(1);
     ASSERT_FALSE(HasFatalFailure());
-    Pause(1000);
+    StartPageScreenshot("00-start-page", main);
 
     // The main window: its page comes back, and its button still works.
     KillNewWebProcesses({});
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests(kStartPage) == 2; })) << "the start page stayed dead";
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
-    Pause(1000);
-    m_desktop.Screenshot("01-main-back");
+    ScreenshotWhenShowing("01-main-back", main.x + e2e::kPageX, main.y + e2e::kPageY, e2e::kPageColor);
     std::vector<pid_t> before = m_desktop.WebProcesses();
     ASSERT_TRUE(m_desktop.ClickUntil(main.x + e2e::kStartButtonX, main.y + e2e::kStartButtonY,
                                      [&] { return m_desktop.CountRequests(kServerList) == 1; }));
     std::optional<WindowGeometry> list;
     ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value(); }));
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 3; }));
-    Pause(1000);
+    ScreenshotWhenPainted("01-server-list", *list);
 
     // The server list: the same, and the main window's page is untouched
     // unless the two share their process. A shared process ending brings
@@ -248,22 +242,20 @@ TEST_F(BrowserControl, EachWindowComesBackWhenItsWebProcessIsKilled)
         EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests(kStartPage) == startPages + 1; }));
     else
         EXPECT_EQ(m_desktop.CountRequests(kStartPage), startPages) << "another window's page was reloaded";
-    Pause(1500);
-    m_desktop.Screenshot("02-list-back");
+    ScreenshotWhenPainted("02-list-back", *list);
     before = m_desktop.WebProcesses();
     ASSERT_TRUE(m_desktop.ClickUntil(list->x + e2e::kFirstServerX, list->y + e2e::kFirstServerY,
                                      [&] { return m_desktop.CountRequests(e2e::kGameTarget) >= 1; }));
     std::optional<WindowGeometry> game;
     ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
-    Pause(1500);
+    ScreenshotWhenPainted("02-game", *game);
 
     // The game: its page comes back and takes keys again.
     if (m_desktop.WebProcesses() == before)
         Pause(10500);
     KillNewWebProcesses(before);
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests(e2e::kGameTarget) == 2; })) << "the game stayed dead";
-    Pause(1500);
-    m_desktop.Screenshot("03-game-back");
+    ScreenshotWhenPainted("03-game-back", *game);
     m_desktop.Focus(game->id);
     m_desktop.Click(game->x + 600, game->y + 600);
     m_desktop.Key("b");
@@ -276,7 +268,7 @@ TEST_F(BrowserControl, AnEndSoonAfterTheLastShowsTheErrorPageWithRetry)
     ASSERT_TRUE(m_desktop.StartLauncher()) << m_desktop.Error();
     const WindowGeometry main = MainWithPage(1);
     ASSERT_FALSE(HasFatalFailure());
-    Pause(1000);
+    StartPageScreenshot("00-start-page", main);
     KillNewWebProcesses({});
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests(kStartPage) == 2; })) << "the start page stayed dead";
     KillNewWebProcesses({});
@@ -286,8 +278,7 @@ TEST_F(BrowserControl, AnEndSoonAfterTheLastShowsTheErrorPageWithRetry)
     ASSERT_TRUE(m_desktop.ClickUntil(main.x + e2e::kRetryX, main.y + 130 + e2e::kRetryPageY, [&] {
         return m_desktop.CountRequests(kStartPage) == 3;
     })) << "Retry loaded nothing";
-    Pause(1500);
-    const std::string back = m_desktop.Screenshot("02-retried");
+    const std::string back = ScreenshotWhenShowing("02-retried", main.x + 8, main.y + 300, e2e::kPageColor);
     EXPECT_EQ(m_desktop.PixelAt(back, main.x + 8, main.y + 300).value_or("none"), "srgb(255,204,204)");
 }
 

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 namespace e2e {
 
@@ -54,7 +55,19 @@ std::optional<std::string> Desktop::MissingDummyXorg()
     return std::nullopt;
 }
 
-Desktop::Desktop(std::string workDir) : m_workDir(std::move(workDir))
+const std::string& Desktop::WorkRoot()
+{
+    static const std::string root = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "varnek-e2e-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("no temporary folder for the end-to-end runs: " + pattern);
+        return pattern;
+    }();
+    return root;
+}
+
+Desktop::Desktop(std::string workDir)
+    : m_workDir(workDir.starts_with('/') ? std::move(workDir) : WorkRoot() + "/" + workDir)
 {
     // A run starts from nothing: the request log counts this run's requests
     // only, and the web engine's home holds no state from an earlier run.
@@ -70,6 +83,17 @@ Desktop::~Desktop()
     Stop(m_panel);
     Stop(m_windowManager);
     Stop(m_xServer);
+    if (::testing::Test::HasFailure() || std::getenv("VARNEK_E2E_KEEP")) {
+        std::cerr << "work folder kept: " << m_workDir << "\n";
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(m_workDir, ignored);
+    // The root goes with its last folder; a kept one keeps it.
+    for (auto parent = std::filesystem::path(m_workDir).parent_path();
+         parent.string().size() >= WorkRoot().size() && std::filesystem::is_empty(parent, ignored);
+         parent = parent.parent_path())
+        std::filesystem::remove(parent, ignored);
 }
 
 bool Desktop::Start()
@@ -108,6 +132,13 @@ bool Desktop::StartWindowManager()
         m_error = "the window manager did not start: " + ReadFile(m_workDir + "/openbox.log");
         return false;
     }
+    // The first key xdotool sends switches the server's keyboard to its XTEST
+    // device, which tells every client of a new keyboard mapping; the window
+    // manager then takes its key bindings down and grabs them again, and a
+    // test's first key (Alt+F4, Alt+Tab) would reach the focused window
+    // instead while they are down. A key now has the manager done with that
+    // before it maps any window of the launcher.
+    Key("shift");
     return true;
 }
 
@@ -417,6 +448,21 @@ std::string Desktop::Screenshot(const std::string& name) const
     std::string path = m_workDir + "/" + name + ".png";
     Run({"import", "-window", "root", path});
     return path;
+}
+
+std::optional<std::string> Desktop::ScreenshotWhen(const std::string& name,
+                                                   const std::function<bool(const std::string& png)>& shows) const
+{
+    std::string png;
+    if (WaitFor([&] { return shows(png = Screenshot(name)); }))
+        return png;
+    return std::nullopt;
+}
+
+std::string Desktop::ActiveWindow() const
+{
+    const std::string id = Run({"xdotool", "getactivewindow"}).value_or("");
+    return id.substr(0, id.find('\n'));
 }
 
 std::vector<std::string> Desktop::ScreenshotsAround(const std::string& name, int count,

@@ -24,16 +24,34 @@ struct WindowGeometry {
     int height = 0;
 };
 
-// Polls `condition` every 100 ms, at most `tries` times.
+// How much longer everything takes in this build: the sanitizer tree runs
+// the launcher and its web processes several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kSlowdown = 4;
+#else
+inline constexpr int kSlowdown = 1;
+#endif
+
+// Polls `condition` every 100 ms until it holds or `deadline` (scaled by
+// kSlowdown) has passed; true when it held.
+template <typename Condition>
+bool WaitFor(Condition condition, std::chrono::milliseconds deadline = std::chrono::seconds(60))
+{
+    const auto end = std::chrono::steady_clock::now() + deadline * kSlowdown;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return condition();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+// WaitFor with a deadline of `tries` polls of about 200 ms each (the pause
+// and the tools a condition runs).
 template <typename Condition>
 bool Eventually(Condition condition, int tries = 300)
 {
-    for (int i = 0; i < tries; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return condition();
+    return WaitFor(condition, std::chrono::milliseconds(200) * tries);
 }
 
 class Desktop {
@@ -45,6 +63,9 @@ public:
     // The same for StartOnDummyXorg.
     static std::optional<std::string> MissingDummyXorg();
 
+    // `workDir` relative: a folder of that name under this run's work root
+    // (WorkRoot()); absolute: that folder. It is emptied first, and removed
+    // at the end unless the test failed or VARNEK_E2E_KEEP is set.
     explicit Desktop(std::string workDir);
     ~Desktop();
     Desktop(const Desktop&) = delete;
@@ -75,6 +96,9 @@ public:
     const std::string& Error() const { return m_error; }
     const std::string& Display() const { return m_display; }
     const std::string& WorkDir() const { return m_workDir; }
+    // One temporary folder per test process, made on first use under
+    // TMPDIR: the work folders live there, never in the source or build tree.
+    static const std::string& WorkRoot();
 
     // Runs a tool with the desktop's display, or with what `environment`
     // names instead; its standard output, or nullopt when it could not run
@@ -151,6 +175,13 @@ public:
     std::string NetWmState(const std::string& windowId) const;
     // The whole screen as a PNG in the work folder; the path written.
     std::string Screenshot(const std::string& name) const;
+    // Screenshots named `name` until `shows` holds of one (its path), the
+    // deadline of WaitFor; nullopt when none did, the last one kept.
+    std::optional<std::string> ScreenshotWhen(const std::string& name,
+                                              const std::function<bool(const std::string& png)>& shows) const;
+    // The window the window manager has given the focus (its
+    // _NET_ACTIVE_WINDOW, in decimal), "" when none.
+    std::string ActiveWindow() const;
     // `count` screenshots taken one after the other, as fast as they come,
     // while `action` runs; their paths in order.
     std::vector<std::string> ScreenshotsAround(const std::string& name, int count,

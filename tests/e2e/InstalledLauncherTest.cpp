@@ -1,10 +1,11 @@
-// The launcher as the desktop starts it: installed with `cmake --install`
-// into a scratch prefix, run as its desktop entry's Exec line says, its
+// The launcher as the desktop starts it: installed by the build's install
+// script into a scratch prefix in the work folder, run as its desktop entry's Exec line says, its
 // windows matched to the entry by their WM_CLASS; and the setting taken in
 // the canonical form the engine reports, so a host name in capitals still
 // hands over to the server list.
 #include "tests/e2e/DemoPages.h"
 #include "tests/e2e/Desktop.h"
+#include "tests/e2e/LauncherTest.h"
 #include "tests/support/ChildProcesses.h"
 
 #include <gtest/gtest.h>
@@ -33,30 +34,34 @@ std::string EntryValue(const std::string& entry, const std::string& key)
     return "";
 }
 
-class InstalledLauncher : public ::testing::Test {
+class InstalledLauncher : public e2e::LauncherTest {
 protected:
-    void SetUp() override
-    {
-        if (const auto missing = Desktop::MissingTool())
-            GTEST_SKIP() << *missing;
-        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
-    }
-
-    void TearDown() override { e2e::FinishTest(m_desktop); }
-
-    std::string m_workDir = "e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    Desktop m_desktop{m_workDir};
+    bool StartsLauncher() const override { return false; }
 };
 
 TEST_F(InstalledLauncher, StartsFromItsDesktopEntryWithWindowsOfTheEntrysClass)
 {
-    const std::string prefix = std::filesystem::absolute(m_workDir + "/prefix").string();
-    std::filesystem::remove_all(prefix);
-    const pid_t install = childproc::Spawn({VARNEK_CMAKE_COMMAND, "--install", VARNEK_BUILD_DIR, "--prefix", prefix},
-                                           {}, m_workDir + "/install.out");
+    const std::string workDir = m_desktop.WorkDir();
+    const std::string prefix = workDir + "/prefix";
+    // The install rules' own script, not `cmake --install`, which writes its
+    // list of installed files into the build tree.
+    const pid_t install = childproc::Spawn({VARNEK_CMAKE_COMMAND, "-DCMAKE_INSTALL_PREFIX=" + prefix, "-P",
+                                            std::string(VARNEK_BUILD_DIR) + "/packaging/cmake_install.cmake"},
+                                           {}, workDir + "/install.out");
     int status = -1;
     ASSERT_EQ(waitpid(install, &status, 0), install);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << childproc::ReadFile(m_workDir + "/install.out");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << childproc::ReadFile(workDir + "/install.out");
+    // Every file it wrote is in the prefix.
+    std::istringstream lines(childproc::ReadFile(workDir + "/install.out"));
+    int installed = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t colon = line.find(": ");
+        if ((line.rfind("-- Installing", 0) != 0 && line.rfind("-- Up-to-date", 0) != 0) || colon == std::string::npos)
+            continue;
+        ++installed;
+        EXPECT_EQ(line.compare(colon + 2, prefix.size() + 1, prefix + "/"), 0) << line;
+    }
+    EXPECT_GT(installed, 0) << "the install script named no file";
 
     const std::string entry = childproc::ReadFile(prefix + "/share/applications/varnek.desktop");
     const std::string exec = EntryValue(entry, "Exec");
@@ -70,7 +75,7 @@ TEST_F(InstalledLauncher, StartsFromItsDesktopEntryWithWindowsOfTheEntrysClass)
     std::optional<WindowGeometry> main;
     ASSERT_TRUE(Eventually([&] { return (main = FindWindow(m_desktop, true)).has_value(); })) << "no main window";
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 1; })) << "start page not loaded";
-    m_desktop.Screenshot("01-installed-launcher");
+    ScreenshotWhenPainted("01-installed-launcher", *main);
     const auto ofClass = m_desktop.VisibleWindowsOfClass(wmClass);
     EXPECT_NE(std::find(ofClass.begin(), ofClass.end(), main->id), ofClass.end())
         << "the main window's WM_CLASS is not \"" << wmClass << "\" twice";
@@ -92,7 +97,8 @@ TEST_F(InstalledLauncher, HostNameInCapitalsStillHandsOverToTheServerList)
         list = FindWindow(m_desktop, true);
         return list && list->id != main->id;
     })) << "the server list opened inside the main window";
-    m_desktop.Screenshot("01-server-list");
+    if (list)
+        ScreenshotWhenPainted("01-server-list", *list);
     EXPECT_EQ(m_desktop.CountRequests("/server/client/services.shtml"), 1);
 }
 

@@ -3,15 +3,12 @@
 // operator site. What reached the server shows which navigations the
 // launcher cancelled; what the game page reports shows which clicks and keys
 // got through its filters. Screenshots of each step are left in the work
-// folder (e2e-work/ under the test's directory).
+// folder (printed when kept).
 #include "tests/e2e/DemoPages.h"
 #include "tests/e2e/Desktop.h"
+#include "tests/e2e/LauncherTest.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -26,48 +23,14 @@ constexpr int kFrameStartButtonY = 130 + 88;
 constexpr int kFrameQueryLinkX = 596;
 constexpr int kFrameQueryLinkY = 130 + 137;
 
-// The screenshots are for people to look at and no check depends on them;
-// a page shows a moment after its request reached the server.
-void PauseForPaint() { std::this_thread::sleep_for(std::chrono::seconds(2)); }
-
-bool LogHas(const Desktop& desktop, const std::string& fragment)
-{
-    const auto log = desktop.RequestLog();
-    return std::any_of(log.begin(), log.end(),
-                       [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
-}
-
-class LauncherFlow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (const auto missing = Desktop::MissingTool())
-            GTEST_SKIP() << *missing;
-        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
-        ASSERT_TRUE(m_desktop.StartLauncher()) << m_desktop.Error();
-    }
-
-    void TearDown() override { e2e::FinishTest(m_desktop); }
-
-    // Waits for the main window and its start page.
-    WindowGeometry StartPageShown()
-    {
-        std::optional<WindowGeometry> main;
-        EXPECT_TRUE(Eventually([&] { return (main = FindWindow(m_desktop, true)).has_value(); })) << "no main window";
-        EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 1; })) << "start page not loaded";
-        return main.value_or(WindowGeometry{});
-    }
-
-    Desktop m_desktop{"e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
-};
+using LauncherFlow = LauncherTest;
 
 TEST_F(LauncherFlow, StartPageServerListGameReloadAndBack)
 {
     const WindowGeometry main = StartPageShown();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(m_desktop.CountRequests("/server/client/ "), 1);
-    PauseForPaint();
-    const std::string start = m_desktop.Screenshot("01-start-page");
+    const std::string start = StartPageScreenshot("01-start-page", main);
     // The start page sets no background of its own: the host's shows.
     EXPECT_EQ(m_desktop.PixelAt(start, main.x + 8, main.y + 300).value_or("none"), "srgb(255,204,204)");
 
@@ -78,8 +41,7 @@ TEST_F(LauncherFlow, StartPageServerListGameReloadAndBack)
     std::optional<WindowGeometry> list;
     ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value(); }));
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
-    PauseForPaint();
-    m_desktop.Screenshot("02-server-list");
+    ScreenshotWhenPainted("02-server-list", *list);
     EXPECT_EQ(m_desktop.CountRequests("/server/client/services.shtml"), 1)
         << "the main window's own navigation to the server list must not reach the server";
 
@@ -89,8 +51,7 @@ TEST_F(LauncherFlow, StartPageServerListGameReloadAndBack)
                                      [&] { return m_desktop.CountRequests(kGameTarget) >= 1; }));
     std::optional<WindowGeometry> game;
     ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
-    PauseForPaint();
-    const std::string inGame = m_desktop.Screenshot("03-game");
+    const std::string inGame = ScreenshotWhenPainted("03-game", *game);
     // The game's browser is larger than the window's client area; the part
     // beyond it is cut off there and leaves the frame on every side.
     const auto frame = m_desktop.PixelAt(inGame, game->x + 1, game->y + game->height / 2);
@@ -103,7 +64,7 @@ TEST_F(LauncherFlow, StartPageServerListGameReloadAndBack)
         << "the server list's own navigation to the game must not reach the server";
 
     // Every loaded page has its body styled by the host.
-    EXPECT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=body&overflow=hidden&border=none&scroll=no"); }))
+    EXPECT_TRUE(Eventually([&] { return LogHas("event=body&overflow=hidden&border=none&scroll=no"); }))
         << "the game page's body was not styled";
 
     // Clicks and keys in the page: right presses and Esc are kept from it,
@@ -112,28 +73,28 @@ TEST_F(LauncherFlow, StartPageServerListGameReloadAndBack)
     m_desktop.Focus(game->id);
     m_desktop.Click(game->x + 600, game->y + 600, 3);
     m_desktop.Click(game->x + 600, game->y + 600, 1);
-    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=mousedown&button=0"); })) << "left click lost";
-    EXPECT_FALSE(LogHas(m_desktop, "event=mousedown&button=2")) << "a right press reached the page";
+    ASSERT_TRUE(Eventually([&] { return LogHas("event=mousedown&button=0"); })) << "left click lost";
+    EXPECT_FALSE(LogHas("event=mousedown&button=2")) << "a right press reached the page";
     m_desktop.Key("a");
     m_desktop.Key("Escape");
     m_desktop.Key("b");
-    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "key=b"); })) << "keys do not reach the game page";
-    EXPECT_TRUE(LogHas(m_desktop, "key=a"));
-    EXPECT_FALSE(LogHas(m_desktop, "key=Escape")) << "Esc reached the game page";
+    ASSERT_TRUE(Eventually([&] { return LogHas("key=b"); })) << "keys do not reach the game page";
+    EXPECT_TRUE(LogHas("key=a"));
+    EXPECT_FALSE(LogHas("key=Escape")) << "Esc reached the game page";
     m_desktop.Key("ctrl+n");
     m_desktop.Key("alt+Left");
     m_desktop.Key("Right");
-    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "key=ArrowRight&code=39&ctrl=0&alt=0"); }));
-    EXPECT_FALSE(LogHas(m_desktop, "key=n&code=78&ctrl=1")) << "Ctrl+N reached the game page";
-    EXPECT_FALSE(LogHas(m_desktop, "key=ArrowLeft")) << "Alt+Left reached the game page";
+    ASSERT_TRUE(Eventually([&] { return LogHas("key=ArrowRight&code=39&ctrl=0&alt=0"); }));
+    EXPECT_FALSE(LogHas("key=n&code=78&ctrl=1")) << "Ctrl+N reached the game page";
+    EXPECT_FALSE(LogHas("key=ArrowLeft")) << "Alt+Left reached the game page";
 
     // F5 reopens the game in a fresh window on the same address.
     m_desktop.Key("F5");
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests(kGameTarget) >= 2; })) << "F5 did not reload";
-    ASSERT_TRUE(Eventually([&] { return FindWindow(m_desktop, false).has_value(); }));
-    PauseForPaint();
-    m_desktop.Screenshot("04-game-reloaded");
-    EXPECT_FALSE(LogHas(m_desktop, "key=F5")) << "F5 reached the page instead of the launcher";
+    std::optional<WindowGeometry> reloaded;
+    ASSERT_TRUE(Eventually([&] { return (reloaded = FindWindow(m_desktop, false)).has_value(); }));
+    ScreenshotWhenPainted("04-game-reloaded", *reloaded);
+    EXPECT_FALSE(LogHas("key=F5")) << "F5 reached the page instead of the launcher";
     EXPECT_EQ(m_desktop.VisibleWindows("Quorvane").size(), 2u) << "the old game window should be gone";
 
     // The way back: the game window's caption close button hides it, the
@@ -146,8 +107,9 @@ TEST_F(LauncherFlow, StartPageServerListGameReloadAndBack)
     list = FindWindow(m_desktop, true);
     ASSERT_TRUE(list.has_value());
     m_desktop.Click(list->x + kSkinCloseX, list->y + kSkinCloseY);
-    PauseForPaint();
-    const std::string back = m_desktop.Screenshot("05-main-again");
+    EXPECT_TRUE(Eventually([&] { return m_desktop.VisibleLauncherWindow(main.id).has_value(); }))
+        << "the main window did not come back";
+    const std::string back = ScreenshotWhenPainted("05-main-again", main);
     ASSERT_EQ(m_desktop.VisibleWindows("Quorvane").size(), 1u);
     EXPECT_EQ(m_desktop.PixelAt(back, main.x + 8, main.y + 300).value_or("none"), "srgb(255,204,204)")
         << "the main window came back without its page";
@@ -163,26 +125,26 @@ TEST_F(LauncherFlow, FrameNavigationToTheServerListIsInterceptedToo)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(m_desktop.ClickUntil(main.x + kFramedPageLinkX, main.y + kFramedPageLinkY,
                                      [&] { return m_desktop.CountRequests("/server/client/frame-start.html") == 1; }));
-    PauseForPaint();
-    m_desktop.Screenshot("01-framed-page");
+    ScreenshotWhenPainted("01-framed-page", main);
 
     // The frame, not the page, navigates to the server list.
     ASSERT_TRUE(m_desktop.ClickUntil(main.x + kFrameStartButtonX, main.y + kFrameStartButtonY,
                                      [&] { return m_desktop.CountRequests("/server/client/services.shtml ") >= 1; }));
     EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 3; }));
-    PauseForPaint();
-    m_desktop.Screenshot("02-server-list-from-frame");
+    std::optional<WindowGeometry> list;
+    ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value() && list->id != main.id; }))
+        << "no server list";
+    ScreenshotWhenPainted("02-server-list-from-frame", *list);
     EXPECT_EQ(m_desktop.CountRequests("/server/client/services.shtml "), 1)
         << "the frame's own navigation to the server list must not reach the server";
 
     // The server list's close button brings the main window back with the
     // page it had; an address that only starts like the server list's is no
     // handover and loads inside the frame.
-    std::optional<WindowGeometry> list = FindWindow(m_desktop, true);
-    ASSERT_TRUE(list.has_value());
     m_desktop.Click(list->x + kSkinCloseX, list->y + kSkinCloseY);
-    PauseForPaint();
-    m_desktop.Screenshot("03-main-again");
+    EXPECT_TRUE(Eventually([&] { return m_desktop.VisibleLauncherWindow(main.id).has_value(); }))
+        << "the main window did not come back";
+    ScreenshotWhenPainted("03-main-again", main);
     ASSERT_TRUE(m_desktop.ClickUntil(main.x + kFrameQueryLinkX, main.y + kFrameQueryLinkY, [&] {
         return m_desktop.CountRequests("/server/client/services.shtml?from=frame") == 1;
     }));

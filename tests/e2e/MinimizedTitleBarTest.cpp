@@ -5,6 +5,7 @@
 // same window back, whose controls then work as before.
 #include "tests/e2e/DemoPages.h"
 #include "tests/e2e/Desktop.h"
+#include "tests/e2e/LauncherTest.h"
 #include "tests/e2e/Weston.h"
 
 #include <gtest/gtest.h>
@@ -28,41 +29,32 @@ constexpr int kBarHeight = 28;
 constexpr int kCaptionMinimizeFromRight = 4 + 2 * 22 + 11;
 constexpr int kScreenHeight = 1024;
 
-void PauseForPaint() { std::this_thread::sleep_for(std::chrono::seconds(2)); }
-
 bool IsBar(const WindowGeometry& w) { return w.width == kBarWidth && w.height == kBarHeight; }
 
 enum class Kind { BareX, Xwayland };
 
 void PrintTo(Kind kind, std::ostream* out) { *out << (kind == Kind::Xwayland ? "Xwayland" : "bare X"); }
 
-class MinimizedTitleBarOn : public ::testing::TestWithParam<Kind> {
+class MinimizedTitleBarOn : public LauncherTest, public ::testing::WithParamInterface<Kind> {
 protected:
     bool OnWeston() const { return GetParam() == Kind::Xwayland; }
 
-    void SetUp() override
+    std::optional<std::string> MissingForDesktop() const override
     {
-        if (const auto missing = Desktop::MissingTool())
-            GTEST_SKIP() << *missing;
-        if (OnWeston()) {
-            if (const auto missing = Weston::MissingTool())
-                GTEST_SKIP() << *missing;
-        }
-        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
-        std::vector<std::string> environment;
+        return OnWeston() ? Weston::MissingTool() : std::nullopt;
+    }
+    void PrepareDesktop() override
+    {
         if (OnWeston()) {
             m_weston = std::make_unique<Weston>(m_desktop);
             ASSERT_TRUE(m_weston->Start()) << m_weston->Error();
-            environment = m_weston->ClientEnvironment(true);
         }
+        // The empty desktop, to tell what the bar changes on it.
         m_empty = m_desktop.Screenshot("00-desktop");
-        ASSERT_TRUE(m_desktop.StartLauncher(environment)) << m_desktop.Error();
     }
-
-    void TearDown() override
+    std::vector<std::string> LauncherEnvironment() const override
     {
-        e2e::FinishTest(m_desktop);
-        m_desktop.StopLauncher();
+        return OnWeston() ? m_weston->ClientEnvironment(true) : std::vector<std::string>{};
     }
 
     // The launcher's windows as the screen shows them.
@@ -148,7 +140,8 @@ protected:
         EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 1; })) << "no start page";
         const auto main = Settled(&Skinned);
         EXPECT_TRUE(main.has_value()) << "no main window";
-        PauseForPaint();
+        if (main)
+            StartPageScreenshot("00-start-page", *main);
         return main.value_or(WindowGeometry{});
     }
 
@@ -160,17 +153,18 @@ protected:
         ASSERT_TRUE(Eventually([&] { return (bar = Settled(&IsBar)).has_value(); })) << "no minimized title bar";
         EXPECT_EQ(bar->x, 0);
         EXPECT_EQ(bar->y, WorkBottom() - kBarHeight);
-        PauseForPaint();
-        const std::string png = m_desktop.Screenshot(shot);
         int changed = 0;
-        for (int x = 2; x < kBarWidth - 2; x += 2)
-            changed += m_desktop.PixelAt(png, bar->x + x, bar->y + kBarHeight / 2) !=
-                       m_desktop.PixelAt(m_empty, bar->x + x, bar->y + kBarHeight / 2);
+        m_desktop.ScreenshotWhen(shot, [&](const std::string& png) {
+            changed = 0;
+            for (int x = 2; x < kBarWidth - 2; x += 2)
+                changed += m_desktop.PixelAt(png, bar->x + x, bar->y + kBarHeight / 2) !=
+                           m_desktop.PixelAt(m_empty, bar->x + x, bar->y + kBarHeight / 2);
+            return changed > kBarWidth / 3;
+        });
         EXPECT_GT(changed, kBarWidth / 3) << "the bar does not show on the screen";
         m_bar = *bar;
     }
 
-    Desktop m_desktop{"e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
     std::unique_ptr<Weston> m_weston;
     std::string m_empty;
     WindowGeometry m_bar;
@@ -185,14 +179,13 @@ TEST_P(MinimizedTitleBarOn, TheGameWindowMinimizedByItsCaptionComesBackFromItsBa
     EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
     const auto list = Settled(&Skinned);
     ASSERT_TRUE(list.has_value());
-    PauseForPaint();
+    ScreenshotWhenPainted("00-server-list", *list);
     ASSERT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kFirstServerY,
                                      [&] { return m_desktop.CountRequests(kGameTarget) >= 1; }));
     ASSERT_TRUE(Eventually([&] { return Find(&Game).has_value(); })) << "no game window";
-    PauseForPaint();
     const auto game = Settled(&Game);
     ASSERT_TRUE(game.has_value());
-    m_desktop.Screenshot("01-game");
+    ScreenshotWhenPainted("01-game", *game);
 
     Click(game->x + game->width - kCaptionMinimizeFromRight, game->y + kCaptionY);
     ASSERT_TRUE(Eventually([&] { return !Find(&Game).has_value(); })) << "the caption's minimize button missed";
@@ -207,8 +200,7 @@ TEST_P(MinimizedTitleBarOn, TheGameWindowMinimizedByItsCaptionComesBackFromItsBa
     EXPECT_EQ(back->width, game->width);
     EXPECT_EQ(back->height, game->height);
     EXPECT_TRUE(Eventually([&] { return !Find(&IsBar).has_value(); })) << "the bar stayed";
-    PauseForPaint();
-    m_desktop.Screenshot("03-game-restored");
+    ScreenshotWhenPainted("03-game-restored", *back);
     EXPECT_EQ(m_desktop.CountRequests(kGameTarget), 1) << "the game was loaded again instead of kept";
 
     // The same game window with its page: a click reaches the page, and the
@@ -237,8 +229,7 @@ TEST_P(MinimizedTitleBarOn, TheMainWindowMinimizedByItsSkinComesBackFromItsBarAn
     back = Settled(&Skinned);
     ASSERT_TRUE(back.has_value());
     EXPECT_TRUE(Eventually([&] { return !Find(&IsBar).has_value(); })) << "the bar stayed";
-    PauseForPaint();
-    const std::string restored = m_desktop.Screenshot("02-main-restored");
+    const std::string restored = ScreenshotWhenPainted("02-main-restored", *back);
     EXPECT_EQ(m_desktop.PixelAt(restored, back->x + kPageX, back->y + kPageY).value_or("none"), kPageColor)
         << "the main window came back without its page";
     EXPECT_EQ(m_desktop.CountRequests("/server/client/ "), 1) << "the start page was loaded again";

@@ -10,13 +10,12 @@
 // desktop too, in pixels of the device.
 #include "tests/e2e/DemoPages.h"
 #include "tests/e2e/Desktop.h"
+#include "tests/e2e/LauncherTest.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -47,9 +46,6 @@ std::string Describe(const std::optional<WindowGeometry>& w)
            std::to_string(w->height);
 }
 
-// A page paints a moment after its window is mapped.
-void PauseForPaint() { std::this_thread::sleep_for(std::chrono::seconds(2)); }
-
 // The desktop as it is, and scaled to twice its pixels with its text
 // scaled apart: the launcher is DPI-aware, so monitors, work areas and
 // windows are in pixels of the device either way.
@@ -60,28 +56,21 @@ struct Scale {
 
 void PrintTo(const Scale& scale, std::ostream* out) { *out << scale.name; }
 
-class TwoMonitors : public ::testing::TestWithParam<Scale> {
+class TwoMonitors : public LauncherTest, public ::testing::WithParamInterface<Scale> {
 protected:
-    void SetUp() override
+    std::optional<std::string> MissingForDesktop() const override { return Desktop::MissingDummyXorg(); }
+    bool WithWindowManager() const override { return true; }
+    bool StartDesktop() override
     {
-        if (const auto missing = Desktop::MissingTool())
-            GTEST_SKIP() << *missing;
-        if (const auto missing = Desktop::MissingWindowManager())
-            GTEST_SKIP() << *missing;
-        if (const auto missing = Desktop::MissingDummyXorg())
-            GTEST_SKIP() << *missing;
-        ASSERT_TRUE(m_desktop.StartOnDummyXorg()) << m_desktop.Error();
-        ASSERT_TRUE(SetMonitor("DUMMY0", kMonitorWidth, kMonitorHeight, "0x0"));
-        ASSERT_TRUE(SetMonitor("DUMMY1", kMonitorWidth, kMonitorHeight, std::to_string(kRight) + "x0"));
-        ASSERT_TRUE(m_desktop.Run({"xrandr", "--output", "DUMMY0", "--primary"}));
-        ASSERT_TRUE(Eventually([&] {
-            return m_desktop.Run({"xrandr", "--listmonitors"}).value_or("").find("Monitors: 2") != std::string::npos;
-        }));
-        ASSERT_TRUE(m_desktop.StartWindowManager()) << m_desktop.Error();
-        ASSERT_TRUE(m_desktop.StartLauncher(GetParam().environment)) << m_desktop.Error();
+        return m_desktop.StartOnDummyXorg() && SetMonitor("DUMMY0", kMonitorWidth, kMonitorHeight, "0x0") &&
+               SetMonitor("DUMMY1", kMonitorWidth, kMonitorHeight, std::to_string(kRight) + "x0") &&
+               m_desktop.Run({"xrandr", "--output", "DUMMY0", "--primary"}) && Eventually([&] {
+                   return m_desktop.Run({"xrandr", "--listmonitors"}).value_or("").find("Monitors: 2") !=
+                          std::string::npos;
+               }) &&
+               m_desktop.StartWindowManager();
     }
-
-    void TearDown() override { e2e::FinishTest(m_desktop); }
+    std::vector<std::string> LauncherEnvironment() const override { return GetParam().environment; }
 
     // Turns `output` on at `position` ("XxY") in a mode of the given size,
     // made for it when the output has none of that size.
@@ -107,8 +96,7 @@ protected:
             return w && w->x == x && w->y == y;
         })) << shot
             << ": " << Describe(w) << " instead of at " << x << "," << y;
-        PauseForPaint();
-        return m_desktop.Screenshot(shot);
+        return ScreenshotWhenPainted(shot, w.value_or(WindowGeometry{id, x, y, 0, 0}));
     }
 
     // The same for the main window, which must show its page there.
@@ -127,11 +115,10 @@ protected:
             return m_desktop.CountRequests("/game/play.html") > gamesBefore;
         })) << "the server in the list missed";
         EXPECT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); })) << "no game window";
-        PauseForPaint();
+        if (game)
+            ScreenshotWhenPainted("game-" + std::to_string(gamesBefore + 1), *game);
         return game;
     }
-
-    Desktop m_desktop{"e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
 };
 
 TEST_P(TwoMonitors, WindowsFollowTheMainWindowToTheRightMonitorAndStayInsideItsWorkArea)
@@ -195,8 +182,7 @@ TEST_P(TwoMonitors, WindowsFollowTheMainWindowToTheRightMonitorAndStayInsideItsW
         return At(game, kRight, 0, kMonitorWidth, kMonitorHeight);
     })) << "not maximized over the right monitor: "
         << Describe(game);
-    PauseForPaint();
-    m_desktop.Screenshot("05-game-maximized-on-the-right-monitor");
+    ScreenshotWhenPainted("05-game-maximized-on-the-right-monitor", game.value_or(normal));
     m_desktop.Click(kRight + kMonitorWidth - kCaptionMaximizeFromRight, kCaptionY);
     EXPECT_TRUE(Eventually([&] {
         game = m_desktop.VisibleLauncherWindow(normal.id);
@@ -211,15 +197,15 @@ TEST_P(TwoMonitors, WindowsFollowTheMainWindowToTheRightMonitorAndStayInsideItsW
         return m_desktop.Run({"xprop", "-root", "_NET_DESKTOP_GEOMETRY"}).value_or("").find("2304, 1024") !=
                std::string::npos;
     })) << "the window manager did not take the new layout";
-    PauseForPaint();
+    // The launcher's display connection has the new layout's events queued
+    // ahead of the click's, so it knows the layout when the click comes.
     m_desktop.Click(normal.x + normal.width - kCaptionMaximizeFromRight, normal.y + kCaptionY);
     EXPECT_TRUE(Eventually([&] {
         game = m_desktop.VisibleLauncherWindow(normal.id);
         return At(game, kRight, 0, 1024, 768);
     })) << "not maximized over the changed monitor: "
         << Describe(game);
-    PauseForPaint();
-    m_desktop.Screenshot("06-game-maximized-on-the-smaller-monitor");
+    ScreenshotWhenPainted("06-game-maximized-on-the-smaller-monitor", game.value_or(normal));
 
     // Every control still hits: the caption's close, the list's close, and
     // the main window's close where the main window shows again.

@@ -6,6 +6,7 @@
 // request log shows what reached them.
 #include "tests/e2e/DemoPages.h"
 #include "tests/e2e/Desktop.h"
+#include "tests/e2e/LauncherTest.h"
 
 #include "tests/support/ChildProcesses.h"
 
@@ -14,10 +15,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <tuple>
 
 namespace {
@@ -59,15 +58,6 @@ constexpr int kGameClientX = 4;
 constexpr int kGameClientY = 26;
 // The colour of the game page's foreground hills, drawn along its bottom.
 constexpr const char* kHillsColor = "srgb(42,32,54)";
-
-void PauseForPaint() { std::this_thread::sleep_for(std::chrono::seconds(2)); }
-
-bool LogHas(const Desktop& desktop, const std::string& fragment)
-{
-    const auto log = desktop.RequestLog();
-    return std::any_of(log.begin(), log.end(),
-                       [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
-}
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -112,71 +102,52 @@ std::string DownloadedIn(const std::string& home)
     return "";
 }
 
-class PageFeatures : public ::testing::Test {
+class PageFeatures : public e2e::LauncherTest {
 protected:
-    void SetUp() override
+    void PrepareDesktop() override
     {
-        if (const auto missing = Desktop::MissingTool())
-            GTEST_SKIP() << *missing;
-        if (const auto missing = Desktop::MissingWindowManager(); missing && WithWindowManager())
-            GTEST_SKIP() << *missing;
-        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
-        if (WithWindowManager()) {
-            ASSERT_TRUE(m_desktop.StartWindowManager()) << m_desktop.Error();
-        }
         // The user's download folder, as the desktop's user-dirs name it.
-        const std::string home = m_workDir + "/home";
+        const std::string home = m_desktop.Home();
         std::filesystem::create_directories(home + "/config");
         std::filesystem::create_directories(m_downloads);
         std::ofstream(home + "/config/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n";
         // The desktop's browser: a stand-in that writes down what it was given.
         std::ofstream(m_browser) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$0.args\"\n";
         chmod(m_browser.c_str(), 0755);
-        ASSERT_TRUE(m_desktop.StartLauncher({"BROWSER=" + m_browser + " --new-window %s"})) << m_desktop.Error();
     }
-
-    void TearDown() override { e2e::FinishTest(m_desktop); }
-
-    virtual bool WithWindowManager() const { return false; }
-
-    WindowGeometry StartPageShown()
+    std::vector<std::string> LauncherEnvironment() const override
     {
-        std::optional<WindowGeometry> main;
-        EXPECT_TRUE(Eventually([&] { return (main = FindWindow(m_desktop, true)).has_value(); })) << "no main window";
-        EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 1; })) << "start page not loaded";
-        PauseForPaint();
-        return main.value_or(WindowGeometry{});
+        return {"BROWSER=" + m_browser + " --new-window %s"};
     }
 
-    // The start page's link to the page of features; the main window's
-    // geometry.
+    // The start page's link to the page of features, once that shows; the
+    // main window's geometry.
     WindowGeometry FeaturesShown()
     {
         WindowGeometry main = StartPageShown();
+        StartPageScreenshot("00-start-page", main);
         EXPECT_TRUE(m_desktop.ClickUntil(main.x + kFeaturesLinkX, main.y + kFeaturesLinkY,
                                          [&] { return m_desktop.CountRequests("/server/client/features.html") >= 1; }));
-        PauseForPaint();
+        // The features page has nothing where the start button was.
+        m_features =
+            ScreenshotWhenShowing("00-features-page", main.x + kStartButtonX, main.y + kStartButtonY, e2e::kPageColor);
         return main;
     }
 
-    // The road to a game window; its geometry.
-    WindowGeometry OpenGame()
+    // The road to a game window, once it shows its page; its geometry.
+    WindowGeometry GameShown()
     {
         const WindowGeometry main = StartPageShown();
-        EXPECT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY, [&] {
-            return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
-        }));
         std::optional<WindowGeometry> list;
-        EXPECT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value(); }));
-        PauseForPaint();
-        if (!list)
-            return {};
-        EXPECT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kFirstServerY,
-                                         [&] { return m_desktop.CountRequests(e2e::kGameTarget) >= 1; }));
         std::optional<WindowGeometry> game;
-        EXPECT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
-        PauseForPaint();
+        OpenGame(main, list, game);
         return game.value_or(WindowGeometry{});
+    }
+
+    // A screenshot once the dialog in front of `main` has painted.
+    std::string DialogShown(const std::string& shot, const WindowGeometry& dialog)
+    {
+        return ScreenshotWhenChanged(shot, m_features, dialog.x + dialog.width / 2, dialog.y + dialog.height / 2);
     }
 
     // The game window covers the whole screen.
@@ -193,9 +164,10 @@ protected:
     }
     // The game window's usual layout: the page cut off inside the frame, the
     // rest of the screen uncovered.
-    void ExpectLayout(const WindowGeometry& before, const std::string& shot) const
+    void ExpectLayout(const WindowGeometry& before, const std::string& shot)
     {
-        const std::string png = m_desktop.Screenshot(shot);
+        // Once the page has left the screen's corner.
+        const std::string png = ScreenshotWhenShowing(shot, 1275, 1020, "srgb(0,0,0)");
         const auto frame = m_desktop.PixelAt(png, before.x + 1, before.y + before.height / 2);
         ASSERT_TRUE(frame.has_value());
         EXPECT_EQ(m_desktop.PixelAt(png, before.x + before.width - 2, before.y + before.height / 2), frame)
@@ -208,7 +180,7 @@ protected:
 
     void ClickCell(const WindowGeometry& main, Cell cell) const { m_desktop.Click(main.x + cell.x, main.y + cell.y); }
 
-    std::string DownloadedAnywhere() const { return DownloadedIn(m_workDir + "/home"); }
+    std::string DownloadedAnywhere() const { return DownloadedIn(m_desktop.Home()); }
 
     // What the stand-in browser was given so far, one argument a line.
     std::vector<std::string> BrowserArguments() const { return Lines(childproc::ReadFile(m_browser + ".args")); }
@@ -225,16 +197,17 @@ protected:
         return others;
     }
 
-    std::string m_workDir = "e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::string m_downloads = m_workDir + "/home/Downloads";
-    std::string m_browser = std::filesystem::absolute(m_workDir).string() + "/desktop-browser";
-    Desktop m_desktop{m_workDir};
+    std::string m_downloads = m_desktop.Home() + "/Downloads";
+    std::string m_browser = m_desktop.WorkDir() + "/desktop-browser";
+    // The page of features as FeaturesShown saw it.
+    std::string m_features;
 };
 
 TEST_F(PageFeatures, NewWindowsPassTheNavigationHooksFirst)
 {
     const WindowGeometry main = StartPageShown();
     ASSERT_FALSE(HasFatalFailure());
+    StartPageScreenshot("00-start-page", main);
     // window.open of the server list hands over as the page's own
     // navigation would: the main window's request is cancelled, the
     // server-list window loads the page.
@@ -242,8 +215,7 @@ TEST_F(PageFeatures, NewWindowsPassTheNavigationHooksFirst)
                                      [&] { return m_desktop.CountRequests("/server/client/services.shtml") >= 1; }));
     std::optional<WindowGeometry> list;
     ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value() && list->id != main.id; }));
-    PauseForPaint();
-    m_desktop.Screenshot("01-server-list-from-window-open");
+    ScreenshotWhenPainted("01-server-list-from-window-open", *list);
     EXPECT_EQ(m_desktop.CountRequests("/server/client/services.shtml"), 1);
     EXPECT_EQ(m_desktop.VisibleWindows("Quorvane").size(), 1u) << "the main window stayed";
 
@@ -251,9 +223,9 @@ TEST_F(PageFeatures, NewWindowsPassTheNavigationHooksFirst)
     const std::string target = "/game/play.html?seqid=5&openid=demo&openkey=k5&platform=demo";
     ASSERT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kTargetBlankServerY,
                                      [&] { return m_desktop.CountRequests(target) >= 1; }));
-    ASSERT_TRUE(Eventually([&] { return FindWindow(m_desktop, false).has_value(); })) << "no game window";
-    PauseForPaint();
-    m_desktop.Screenshot("02-game-from-target-blank");
+    std::optional<WindowGeometry> game;
+    ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); })) << "no game window";
+    ScreenshotWhenPainted("02-game-from-target-blank", *game);
     EXPECT_EQ(m_desktop.CountRequests(target), 1) << "the server list's own navigation must not reach the server";
     EXPECT_TRUE(BrowserArguments().empty()) << "the desktop's browser was asked for a launcher address";
 }
@@ -273,7 +245,7 @@ TEST_F(PageFeatures, OtherAddressesOpenInTheDesktopsBrowserAndOtherSchemesNowher
 
     // The address goes as one argument, whatever shell syntax it holds.
     ClickCell(main, kExternalOpen);
-    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=open&value=null"); }));
+    ASSERT_TRUE(Eventually([&] { return LogHas("event=open&value=null"); }));
     ASSERT_TRUE(Eventually([&] { return BrowserArguments().size() >= 4; }));
     arguments = BrowserArguments();
     ASSERT_EQ(arguments.size(), 4u);
@@ -282,15 +254,14 @@ TEST_F(PageFeatures, OtherAddressesOpenInTheDesktopsBrowserAndOtherSchemesNowher
 
     // data:, javascript: and file: open nowhere, and window.open says so.
     ClickCell(main, kRefusedOpen);
-    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=refused&value=null%2Cnull%2Cnull"); }));
-    PauseForPaint();
-    m_desktop.Screenshot("01-features-page-stays");
+    ASSERT_TRUE(Eventually([&] { return LogHas("event=refused&value=null%2Cnull%2Cnull"); }));
+    ScreenshotWhenPainted("01-features-page-stays", main);
     EXPECT_EQ(BrowserArguments().size(), 4u);
     EXPECT_EQ(m_desktop.CountRequests(notice), 0) << "the new window's page loaded in the launcher";
     EXPECT_EQ(m_desktop.CountRequests("/server/client/features.html"), 1) << "the page was replaced";
     EXPECT_EQ(m_desktop.VisibleWindows("Quorvane").size(), 1u);
     EXPECT_FALSE(std::filesystem::exists("pwned"));
-    EXPECT_FALSE(std::filesystem::exists(m_workDir + "/pwned"));
+    EXPECT_FALSE(std::filesystem::exists(m_desktop.WorkDir() + "/pwned"));
 }
 
 TEST_F(PageFeatures, DownloadsAskWhereToSaveAndCancelWritesNothing)
@@ -298,23 +269,25 @@ TEST_F(PageFeatures, DownloadsAskWhereToSaveAndCancelWritesNothing)
     const WindowGeometry main = FeaturesShown();
     ASSERT_FALSE(HasFatalFailure());
     ClickCell(main, kDownloadLink);
-    ASSERT_TRUE(Eventually([&] { return OtherWindows(main).size() == 1; })) << "no file chooser";
-    PauseForPaint();
-    m_desktop.Screenshot("01-file-chooser");
+    std::vector<WindowGeometry> chooser;
+    ASSERT_TRUE(Eventually([&] { return (chooser = OtherWindows(main)).size() == 1; })) << "no file chooser";
+    DialogShown("01-file-chooser", chooser[0]);
     EXPECT_TRUE(FilesIn(m_downloads).empty()) << "written before the user chose";
     m_desktop.Key("Escape");
     ASSERT_TRUE(Eventually([&] { return OtherWindows(main).empty(); })) << "the chooser stayed";
-    PauseForPaint();
     EXPECT_TRUE(FilesIn(m_downloads).empty()) << "a cancelled download left a file";
     EXPECT_EQ(DownloadedAnywhere(), "") << "a cancelled download was written";
 
     // Saved under a name of the user's, in the download folder the chooser
     // opened in.
     ClickCell(main, kDownloadLink);
-    std::vector<WindowGeometry> chooser;
     ASSERT_TRUE(Eventually([&] { return (chooser = OtherWindows(main)).size() == 1; }))
         << "no file chooser the second time";
-    PauseForPaint();
+    DialogShown("02-file-chooser-again", chooser[0]);
+    // The launcher has dealt with the first download long since: the
+    // cancelled one is still nowhere.
+    EXPECT_TRUE(FilesIn(m_downloads).empty()) << "a cancelled download left a file";
+    EXPECT_EQ(DownloadedAnywhere(), "") << "a cancelled download was written";
     m_desktop.Key("ctrl+a");
     m_desktop.Type("saved.txt");
     m_desktop.Key("Return");
@@ -338,27 +311,26 @@ TEST_F(PageFeatures, ScriptDialogsAreDialogsOfTheWindowTitledWithItsCaption)
     std::vector<WindowGeometry> dialogs;
     ASSERT_TRUE(Eventually([&] { return (dialogs = OtherWindows(main)).size() == 1; }))
         << "no dialog titled with the caption";
-    PauseForPaint();
-    m_desktop.Screenshot("01-alert");
-    EXPECT_FALSE(LogHas(m_desktop, "event=alert")) << "the page went on before the dialog was answered";
+    DialogShown("01-alert", dialogs[0]);
+    EXPECT_FALSE(LogHas("event=alert")) << "the page went on before the dialog was answered";
     // Over its window, not somewhere else on the screen.
     const WindowGeometry& dialog = dialogs.front();
     EXPECT_GE(dialog.x, main.x);
     EXPECT_LE(dialog.x + dialog.width, main.x + main.width);
     m_desktop.Key("Return");
-    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=alert&value=done"); }));
+    ASSERT_TRUE(Eventually([&] { return LogHas("event=alert&value=done"); }));
     ASSERT_TRUE(Eventually([&] { return OtherWindows(main).empty(); }));
 
     // confirm's answer reaches the page, both ways.
     ClickCell(main, kConfirmButton);
     ASSERT_TRUE(Eventually([&] { return OtherWindows(main).size() == 1; }));
     m_desktop.Key("Escape");
-    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=confirm&value=false"); }));
+    ASSERT_TRUE(Eventually([&] { return LogHas("event=confirm&value=false"); }));
     ASSERT_TRUE(Eventually([&] { return OtherWindows(main).empty(); }));
     ClickCell(main, kConfirmButton);
     ASSERT_TRUE(Eventually([&] { return OtherWindows(main).size() == 1; }));
     m_desktop.Key("Return");
-    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=confirm&value=true"); }));
+    ASSERT_TRUE(Eventually([&] { return LogHas("event=confirm&value=true"); }));
     ASSERT_TRUE(Eventually([&] { return OtherWindows(main).empty(); }));
 
     // So does prompt's text.
@@ -367,7 +339,7 @@ TEST_F(PageFeatures, ScriptDialogsAreDialogsOfTheWindowTitledWithItsCaption)
     m_desktop.Key("ctrl+a");
     m_desktop.Type("Bob");
     m_desktop.Key("Return");
-    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=prompt&value=Bob"); }));
+    ASSERT_TRUE(Eventually([&] { return LogHas("event=prompt&value=Bob"); }));
 }
 
 TEST_F(PageFeatures, TheSkinnedWindowsRefuseFullScreen)
@@ -375,10 +347,9 @@ TEST_F(PageFeatures, TheSkinnedWindowsRefuseFullScreen)
     const WindowGeometry main = FeaturesShown();
     ASSERT_FALSE(HasFatalFailure());
     ClickCell(main, kFullScreenButton);
-    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=fullscreen&value=failed+TypeError"); }))
+    ASSERT_TRUE(Eventually([&] { return LogHas("event=fullscreen&value=failed+TypeError"); }))
         << "the page was not told";
-    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=fullscreenerror&value=false"); }))
-        << "no fullscreenerror";
+    ASSERT_TRUE(Eventually([&] { return LogHas("event=fullscreenerror&value=false"); })) << "no fullscreenerror";
     const auto after = FindWindow(m_desktop, true);
     ASSERT_TRUE(after.has_value());
     EXPECT_EQ(std::tie(after->x, after->y, after->width, after->height),
@@ -387,42 +358,39 @@ TEST_F(PageFeatures, TheSkinnedWindowsRefuseFullScreen)
 
 TEST_F(PageFeatures, FullScreenInTheGameWindowAndBack)
 {
-    const WindowGeometry before = OpenGame();
+    const WindowGeometry before = GameShown();
     ASSERT_FALSE(HasFatalFailure());
     const int buttonX = before.x + kGameClientX + kGameFullScreenX;
     const int buttonY = before.y + kGameClientY + kGameFullScreenY;
 
     // In: the window covers the screen and the page takes all of it.
-    ASSERT_TRUE(m_desktop.ClickUntil(buttonX, buttonY, [&] { return LogHas(m_desktop, "event=fullscreen&state=1"); }));
+    ASSERT_TRUE(m_desktop.ClickUntil(buttonX, buttonY, [&] { return LogHas("event=fullscreen&state=1"); }));
     ASSERT_TRUE(Eventually([&] { return Covers(); })) << "the window does not cover the screen";
-    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=size&width=1280&height=1024"); }))
+    ASSERT_TRUE(Eventually([&] { return LogHas("event=size&width=1280&height=1024"); }))
         << "the page is not at the screen's size";
-    PauseForPaint();
-    std::string png = m_desktop.Screenshot("01-full-screen");
+    std::string png = ScreenshotWhenShowing("01-full-screen", 1275, 1020, kHillsColor);
     EXPECT_EQ(m_desktop.PixelAt(png, 1275, 1020).value_or("none"), kHillsColor) << "the page does not reach the corner";
     EXPECT_EQ(m_desktop.PixelAt(png, 5, 1020).value_or("none"), kHillsColor);
 
     // Out by the page's own exit (the same button, now at the screen's
     // corner): the rectangle and the layout from before.
     m_desktop.Click(kGameFullScreenX, kGameFullScreenY);
-    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=fullscreen&state=0"); }));
+    ASSERT_TRUE(Eventually([&] { return LogHas("event=fullscreen&state=0"); }));
     ASSERT_TRUE(Eventually([&] { return Back(before); })) << "the window did not come back";
-    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=size&width=1044&height=780"); }));
-    PauseForPaint();
+    ASSERT_TRUE(Eventually([&] { return LogHas("event=size&width=1044&height=780"); }));
     ExpectLayout(before, "02-out-by-the-page");
 
     // In again, and out by F11.
     ASSERT_TRUE(m_desktop.ClickUntil(
         buttonX, buttonY, [&] { return m_desktop.CountRequests("/game/report?event=fullscreen&state=1") >= 2; }));
     ASSERT_TRUE(Eventually([&] { return Covers(); }));
-    PauseForPaint();
+    ScreenshotWhenShowing("02-full-screen-again", 1275, 1020, kHillsColor);
     m_desktop.Key("F11");
     ASSERT_TRUE(Eventually([&] { return Back(before); })) << "F11 did not bring the window back";
     ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/game/report?event=fullscreen&state=0") >= 2; }))
         << "the page stayed in full screen";
-    PauseForPaint();
     ExpectLayout(before, "03-out-by-F11");
-    EXPECT_FALSE(LogHas(m_desktop, "key=F11")) << "F11 reached the page";
+    EXPECT_FALSE(LogHas("key=F11")) << "F11 reached the page";
 }
 
 class PageFeaturesUnderWindowManager : public PageFeatures {
@@ -432,19 +400,16 @@ protected:
 
 TEST_F(PageFeaturesUnderWindowManager, TheDesktopEndingFullScreenRestoresTheGameWindow)
 {
-    const WindowGeometry before = OpenGame();
+    const WindowGeometry before = GameShown();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(m_desktop.ClickUntil(before.x + kGameClientX + kGameFullScreenX,
                                      before.y + kGameClientY + kGameFullScreenY,
-                                     [&] { return LogHas(m_desktop, "event=fullscreen&state=1"); }));
+                                     [&] { return LogHas("event=fullscreen&state=1"); }));
     ASSERT_TRUE(Eventually([&] { return Covers(); })) << "the window does not cover the screen";
-    PauseForPaint();
-    m_desktop.Screenshot("01-full-screen");
+    ScreenshotWhenShowing("01-full-screen", 1275, 1020, kHillsColor);
     m_desktop.EndFullScreen(before.id);
     ASSERT_TRUE(Eventually([&] { return Back(before); })) << "the window did not come back";
-    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=fullscreen&state=0"); }))
-        << "the page stayed in full screen";
-    PauseForPaint();
+    ASSERT_TRUE(Eventually([&] { return LogHas("event=fullscreen&state=0"); })) << "the page stayed in full screen";
     ExpectLayout(before, "02-out-by-the-desktop");
 }
 
@@ -453,11 +418,12 @@ TEST_F(PageFeaturesUnderWindowManager, ADialogTakesTheKeysOverItsWindow)
     const WindowGeometry main = FeaturesShown();
     ASSERT_FALSE(HasFatalFailure());
     ClickCell(main, kAlertButton);
-    ASSERT_TRUE(Eventually([&] { return OtherWindows(main).size() == 1; })) << "no dialog titled with the caption";
-    PauseForPaint();
-    m_desktop.Screenshot("01-alert-with-title-bar");
+    std::vector<WindowGeometry> dialogs;
+    ASSERT_TRUE(Eventually([&] { return (dialogs = OtherWindows(main)).size() == 1; }))
+        << "no dialog titled with the caption";
+    DialogShown("01-alert-with-title-bar", dialogs[0]);
     m_desktop.Key("Return");
-    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=alert&value=done"); }));
+    ASSERT_TRUE(Eventually([&] { return LogHas("event=alert&value=done"); }));
 }
 
 }  // namespace

@@ -4,14 +4,13 @@
 // same game where it was, without loading it again.
 #include "tests/e2e/DemoPages.h"
 #include "tests/e2e/Desktop.h"
+#include "tests/e2e/LauncherTest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -40,47 +39,30 @@ std::vector<std::pair<unsigned long, std::string>> WmctrlList(const Desktop& des
     return windows;
 }
 
-class RestoreMinimizedGame : public ::testing::TestWithParam<Way> {
+class RestoreMinimizedGame : public LauncherTest, public ::testing::WithParamInterface<Way> {
 protected:
-    void SetUp() override
-    {
-        if (const auto missing = Desktop::MissingTool())
-            GTEST_SKIP() << *missing;
-        if (const auto missing = Desktop::MissingWindowManager())
-            GTEST_SKIP() << *missing;
-        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
-        ASSERT_TRUE(m_desktop.StartWindowManager()) << m_desktop.Error();
-        ASSERT_TRUE(m_desktop.StartLauncher()) << m_desktop.Error();
-    }
-    void TearDown() override { FinishTest(m_desktop); }
+    bool WithWindowManager() const override { return true; }
 
     bool Minimized(const std::string& id) const
     {
         const auto ids = m_desktop.ManagedWindows();
         return std::find(ids.begin(), ids.end(), id) != ids.end() && !m_desktop.VisibleLauncherWindow(id);
     }
-
-    Desktop m_desktop{"e2e-work/RestoreMinimizedGame" + TestName(GetParam())};
 };
 
 TEST_P(RestoreMinimizedGame, BringsBackTheSameGameWhereItWas)
 {
-    std::optional<WindowGeometry> main;
-    ASSERT_TRUE(Eventually([&] { return (main = FindWindow(m_desktop, true)).has_value(); })) << "no main window";
-    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 1; })) << "start page not loaded";
-    ASSERT_TRUE(m_desktop.ClickUntil(main->x + kStartButtonX, main->y + kStartButtonY,
-                                     [&] { return m_desktop.CountRequests("/server/client/services.shtml") >= 1; }));
+    const WindowGeometry main = StartPageShown();
+    ASSERT_FALSE(HasFatalFailure());
     std::optional<WindowGeometry> list;
-    ASSERT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value() && list->id != main->id; }));
-    ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
-    ASSERT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kFirstServerY,
-                                     [&] { return m_desktop.CountRequests("/game/play.html") >= 1; }));
     std::optional<WindowGeometry> game;
-    ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
+    OpenGame(main, list, game);
+    ASSERT_FALSE(HasFatalFailure());
 
     m_desktop.Minimize(game->id);
     ASSERT_TRUE(Eventually([&] { return Minimized(game->id); })) << "the window manager's minimize";
-    m_desktop.Screenshot("01-game-minimized");
+    ScreenshotWhenChanged("01-game-minimized", m_desktop.WorkDir() + "/game-shown.png", game->x + kPageX,
+                          game->y + kPageY);
 
     // The list and the game share one title, so a title picks neither.
     const unsigned long gameId = std::strtoul(game->id.c_str(), nullptr, 10);
@@ -110,7 +92,7 @@ TEST_P(RestoreMinimizedGame, BringsBackTheSameGameWhereItWas)
         return m_desktop.Run({"xdotool", "getactivewindow"}).value_or("") == game->id + "\n";
     })) << "the game came back without the keyboard";
     EXPECT_EQ(m_desktop.CountRequests("/game/play.html"), 1) << "the game was loaded again instead of kept";
-    m_desktop.Screenshot("02-game-restored");
+    ScreenshotWhenPainted("02-game-restored", back.value_or(*game));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, RestoreMinimizedGame, ::testing::Values(Way::WmctrlById, Way::AltTab),

@@ -7,6 +7,7 @@
 // compositor put them.
 #include "tests/e2e/DemoPages.h"
 #include "tests/e2e/Desktop.h"
+#include "tests/e2e/LauncherTest.h"
 #include "tests/e2e/Weston.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +32,6 @@ constexpr int kAboveBattlementsX = 200;
 constexpr int kAboveBattlementsY = 10;
 constexpr int kBandX = 400;
 constexpr int kBandY = 100;
-
-void PauseForPaint() { std::this_thread::sleep_for(std::chrono::seconds(2)); }
 
 std::optional<std::array<double, 3>> Channels(const std::optional<std::string>& pixel)
 {
@@ -60,29 +59,18 @@ bool ShowsThrough(const std::optional<std::string>& shown, const std::optional<s
     return ratio > 0.3 && ratio < 1.02;
 }
 
-class OnWeston : public ::testing::TestWithParam<bool> {
+class OnWeston : public LauncherTest, public ::testing::WithParamInterface<bool> {
 protected:
     bool X11() const { return GetParam(); }
 
-    void SetUp() override
+    std::optional<std::string> MissingForDesktop() const override { return Weston::MissingTool(); }
+    void PrepareDesktop() override
     {
-        if (const auto missing = Desktop::MissingTool())
-            GTEST_SKIP() << *missing;
-        if (const auto missing = Weston::MissingTool())
-            GTEST_SKIP() << *missing;
-        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
         ASSERT_TRUE(m_weston.Start()) << m_weston.Error();
         // The empty desktop, to tell what shows through the windows.
         m_empty = m_desktop.Screenshot("00-desktop");
-        ASSERT_TRUE(m_desktop.StartLauncher(m_weston.ClientEnvironment(X11()))) << m_desktop.Error();
     }
-
-    void TearDown() override
-    {
-        e2e::FinishTest(m_desktop);
-        // Before weston and Xwayland go, so they take none of its windows.
-        m_desktop.StopLauncher();
-    }
+    std::vector<std::string> LauncherEnvironment() const override { return m_weston.ClientEnvironment(X11()); }
 
     std::vector<WindowGeometry> Windows() const
     {
@@ -157,8 +145,10 @@ protected:
                                   [&] { return m_desktop.CountRequests(e2e::kGameTarget) >= 1; }) ||
             !Eventually([&] { return Find(false).has_value(); }))
             return std::nullopt;
-        PauseForPaint();
-        return Settled(false);
+        auto game = Settled(false);
+        if (game)
+            ScreenshotWhenPainted("game-shown", *game);
+        return game;
     }
 
     // Waits for a window of the kind to be on the output at (x, y).
@@ -170,7 +160,6 @@ protected:
         });
     }
 
-    Desktop m_desktop{"e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
     Weston m_weston{m_desktop};
     std::string m_empty;
 };
@@ -179,8 +168,7 @@ TEST_P(OnWeston, ShapeShowsSkinDragMovesAndTheSkinButtonsHitWhereTheWindowIs)
 {
     const WindowGeometry main = SkinnedWindowWithPage(1);
     ASSERT_FALSE(HasFailure());
-    PauseForPaint();
-    const std::string start = m_desktop.Screenshot("01-start-page");
+    const std::string start = StartPageScreenshot("01-start-page", main);
     // Outside the shape the desktop shows through, whether the compositor
     // shapes the window or only blends its transparent pixels.
     for (const auto& [x, y] : {std::pair{kCornerX, kCornerY}, std::pair{kAboveBattlementsX, kAboveBattlementsY}}) {
@@ -203,8 +191,7 @@ TEST_P(OnWeston, ShapeShowsSkinDragMovesAndTheSkinButtonsHitWhereTheWindowIs)
     std::optional<WindowGeometry> moved;
     ASSERT_TRUE(ShownAt(true, x, y, moved))
         << "the skin drag did not move the window: at " << (moved ? moved->x : -1) << "," << (moved ? moved->y : -1);
-    PauseForPaint();
-    m_desktop.Screenshot("02-moved");
+    ScreenshotWhenPainted("02-moved", *moved);
 
     Click(x + kMainMinimizeX, y + kMainMinimizeY);
     EXPECT_TRUE(Eventually([&] { return !Find(true).has_value(); })) << "the minimize button missed";
@@ -220,8 +207,7 @@ TEST_P(OnWeston, ShapeShowsSkinDragMovesAndTheSkinButtonsHitWhereTheWindowIs)
     // its close button there ends the process.
     m_weston.SwitchWindows();
     ASSERT_TRUE(ShownAt(true, x, y, moved)) << "the window switcher did not bring the window back";
-    PauseForPaint();
-    m_desktop.Screenshot("04-restored");
+    ScreenshotWhenPainted("04-restored", *moved);
     Click(x + kSkinCloseX, y + kSkinCloseY);
     const auto status = m_desktop.LauncherExitStatus();
     ASSERT_TRUE(status.has_value()) << "the close button of the restored window missed";
@@ -232,9 +218,9 @@ TEST_P(OnWeston, HandOffToTheServerListGameCaptionDragAndCloseAndTheWayBack)
 {
     const WindowGeometry list = ServerList();
     ASSERT_FALSE(HasFailure());
-    PauseForPaint();
-    EXPECT_EQ(Windows().size(), 1u) << "the main window did not make way for the server list";
-    m_desktop.Screenshot("01-server-list");
+    EXPECT_TRUE(Eventually([&] { return Windows().size() == 1; }))
+        << "the main window did not make way for the server list";
+    ScreenshotWhenPainted("01-server-list", list);
 
     const std::optional<WindowGeometry> game = Game(list);
     ASSERT_TRUE(game.has_value()) << "no game window";
@@ -253,8 +239,7 @@ TEST_P(OnWeston, HandOffToTheServerListGameCaptionDragAndCloseAndTheWayBack)
     ASSERT_TRUE(ShownAt(false, game->x + dx, game->y + dy, moved))
         << "the game window did not follow its caption: at " << (moved ? moved->x : -1) << ","
         << (moved ? moved->y : -1);
-    PauseForPaint();
-    m_desktop.Screenshot("03-game-moved");
+    ScreenshotWhenPainted("03-game-moved", *moved);
     Click(moved->x + moved->width - kCaptionCloseFromRight, moved->y + kCaptionY);
     EXPECT_TRUE(Eventually([&] { return !Find(false).has_value(); })) << "the caption's close button missed";
 
@@ -266,10 +251,9 @@ TEST_P(OnWeston, HandOffToTheServerListGameCaptionDragAndCloseAndTheWayBack)
         back = Find(true);
         return back && back->id != list.id && Windows().size() == 1;
     })) << "the server list's close button missed";
-    PauseForPaint();
     back = Settled(true);
     ASSERT_TRUE(back.has_value());
-    const std::string again = m_desktop.Screenshot("04-main-again");
+    const std::string again = ScreenshotWhenShowing("04-main-again", back->x + kPageX, back->y + kPageY, kPageColor);
     EXPECT_EQ(m_desktop.PixelAt(again, back->x + kPageX, back->y + kPageY).value_or("none"), kPageColor)
         << "the main window came back without its page";
     Click(back->x + kSkinCloseX, back->y + kSkinCloseY);
@@ -299,8 +283,7 @@ TEST_P(OnWeston, TheGameWindowSizedByItsLeftEdgeAndTopLeftCornerGrowsThatWay)
     std::optional<WindowGeometry> game;
     ASSERT_TRUE(ShownAt(false, kRoom, kRoom, game))
         << "the game window did not follow its caption: at " << (game ? game->x : -1) << "," << (game ? game->y : -1);
-    PauseForPaint();
-    const std::string before = m_desktop.Screenshot("01-game");
+    const std::string before = ScreenshotWhenPainted("01-game", *game);
     // Inside the page's panel, which sits at a fixed place from the page's
     // top-left corner.
     constexpr int kPanelX = 30;
@@ -335,8 +318,11 @@ TEST_P(OnWeston, TheGameWindowSizedByItsLeftEdgeAndTopLeftCornerGrowsThatWay)
             "event=size&width=" + std::to_string(w.width + 20) + "&height=" + std::to_string(w.height);
         EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/game/report?" + size) >= 1; }))
             << "the page was not laid out at " << size;
-        PauseForPaint();
-        const std::string shot = m_desktop.Screenshot(std::string("02-") + grip.name);
+        // Once the page shows at its new size: its panel where the left
+        // edge took it, or painted where only the top moved.
+        const std::string shot = grip.dy == 0 ? ScreenshotWhenShowing(std::string("02-") + grip.name, w.x + kPanelX,
+                                                                      w.y + kPanelY, panel.value_or("none"))
+                                              : ScreenshotWhenPainted(std::string("02-") + grip.name, w);
         if (grip.dy == 0) {
             EXPECT_EQ(m_desktop.PixelAt(shot, w.x + kPanelX, w.y + kPanelY), panel)
                 << "the page's panel did not follow the window's left edge";

@@ -6,13 +6,12 @@
 // only hits when the window system's rectangle moved too.
 #include "tests/e2e/DemoPages.h"
 #include "tests/e2e/Desktop.h"
+#include "tests/e2e/LauncherTest.h"
 #include "tests/support/ChildProcesses.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -32,77 +31,18 @@ bool Minimized(const Desktop& desktop, const std::string& id)
     return Managed(desktop, id) && !desktop.VisibleLauncherWindow(id);
 }
 
-// The screenshots are for people to look at; a page paints a moment after
-// its window is mapped.
-void PauseForPaint() { std::this_thread::sleep_for(std::chrono::seconds(2)); }
-
-class UnderWindowManager : public ::testing::Test {
+class UnderWindowManager : public LauncherTest {
 protected:
-    void SetUp() override
+    bool WithWindowManager() const override { return true; }
+
+    // Waits for the window manager to have given `id` the focus: it acts
+    // on its own keys (Alt+F4) for the window it has seen focused, and a
+    // key it reads before the focus it asked for is lost.
+    void Focused(const std::string& id)
     {
-        if (const auto missing = Desktop::MissingTool())
-            GTEST_SKIP() << *missing;
-        if (const auto missing = Desktop::MissingWindowManager())
-            GTEST_SKIP() << *missing;
-        if (const auto missing = MissingForDesktop())
-            GTEST_SKIP() << *missing;
-        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
-        ASSERT_TRUE(m_desktop.StartWindowManager()) << m_desktop.Error();
-        ASSERT_TRUE(PrepareDesktop()) << m_desktop.Error();
-        ASSERT_TRUE(m_desktop.StartLauncher(LauncherEnvironment())) << m_desktop.Error();
+        EXPECT_TRUE(Eventually([&] { return m_desktop.ActiveWindow() == id; }))
+            << "the window manager did not focus " << id << ", the active window is " << m_desktop.ActiveWindow();
     }
-
-    // What a kind of desktop needs beyond the window manager, and how it is
-    // set up once the window manager runs, before the launcher starts.
-    virtual std::optional<std::string> MissingForDesktop() const { return std::nullopt; }
-    virtual bool PrepareDesktop() { return true; }
-    virtual std::vector<std::string> LauncherEnvironment() const { return {}; }
-
-    void TearDown() override { e2e::FinishTest(m_desktop); }
-
-    WindowGeometry StartPageShown()
-    {
-        std::optional<WindowGeometry> main;
-        EXPECT_TRUE(Eventually([&] { return (main = FindWindow(m_desktop, true)).has_value(); })) << "no main window";
-        EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 1; })) << "start page not loaded";
-        return main.value_or(WindowGeometry{});
-    }
-
-    // From the start page in `main` on to the server list, and from its
-    // first server to a game window, once each has its page.
-    void OpenGame(const WindowGeometry& main, std::optional<WindowGeometry>& list, std::optional<WindowGeometry>& game)
-    {
-        ASSERT_TRUE(m_desktop.ClickUntil(main.x + kStartButtonX, main.y + kStartButtonY, [&] {
-            return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
-        }));
-        ASSERT_TRUE(
-            Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value() && list->id != main.id; }));
-        ASSERT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 2; }));
-        ASSERT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kFirstServerY,
-                                         [&] { return m_desktop.CountRequests("/game/play.html") >= 1; }));
-        ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
-        PauseForPaint();
-    }
-
-    // Waits for the window to be on the screen at (x, y) and checks that it
-    // shows its page there.
-    void ShownWithPageAt(const std::string& id, int x, int y, const std::string& shot)
-    {
-        std::optional<WindowGeometry> w;
-        ASSERT_TRUE(Eventually([&] { return (w = m_desktop.VisibleLauncherWindow(id)).has_value(); }))
-            << "not shown: " << shot;
-        EXPECT_TRUE(Eventually([&] {
-            w = m_desktop.VisibleLauncherWindow(id);
-            return w && w->x == x && w->y == y;
-        })) << shot
-            << ": at " << (w ? w->x : -1) << "," << (w ? w->y : -1) << " instead of " << x << "," << y;
-        PauseForPaint();
-        const std::string png = m_desktop.Screenshot(shot);
-        EXPECT_EQ(m_desktop.PixelAt(png, x + kPageX, y + kPageY).value_or("none"), kPageColor)
-            << shot << ": shown without its page";
-    }
-
-    Desktop m_desktop{"e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
 };
 
 TEST_F(UnderWindowManager, SkinDragMovesTheWindowAndMinimizeRestoreKeepItsPlaceAndPage)
@@ -144,8 +84,12 @@ TEST_F(UnderWindowManager, AltF4MinimizesTheMainWindowAndTheProcessGoesOn)
     const WindowGeometry main = StartPageShown();
     ASSERT_FALSE(HasFatalFailure());
     m_desktop.Activate(main.id);
+    Focused(main.id);
     m_desktop.Key("alt+F4");
-    EXPECT_TRUE(Eventually([&] { return Minimized(m_desktop, main.id); })) << "Alt+F4 did not minimize";
+    EXPECT_TRUE(Eventually([&] { return Minimized(m_desktop, main.id); }))
+        << "Alt+F4 did not minimize: " << m_desktop.NetWmState(main.id) << ", active " << m_desktop.ActiveWindow()
+        << ", focus " << m_desktop.Run({"xdotool", "getwindowfocus"}).value_or("none")
+        << m_desktop.Run({"xprop", "-id", main.id, "_NET_WM_ALLOWED_ACTIONS", "WM_STATE"}).value_or("");
     EXPECT_FALSE(m_desktop.LauncherExitStatus(10).has_value()) << "Alt+F4 ended the process";
     m_desktop.Activate(main.id);
     ShownWithPageAt(main.id, main.x, main.y, "01-restored");
@@ -171,8 +115,7 @@ TEST_F(UnderWindowManager, GameWindowMovesByItsCaptionAndClosingTheServerListLea
         moved = m_desktop.VisibleLauncherWindow(game->id);
         return moved && moved->x == game->x + dx && moved->y == game->y + dy;
     })) << "the game window did not follow its caption";
-    PauseForPaint();
-    m_desktop.Screenshot("02-game-moved");
+    ScreenshotWhenPainted("02-game-moved", moved.value_or(*game));
     m_desktop.Click(game->x + dx + game->width - kCaptionCloseFromRight, game->y + dy + kCaptionY);
     EXPECT_TRUE(Eventually([&] { return !m_desktop.VisibleLauncherWindow(game->id).has_value(); }))
         << "the close button at the game window's new place missed";
@@ -190,8 +133,7 @@ TEST_F(UnderWindowManager, GameWindowMovesByItsCaptionAndClosingTheServerListLea
         const auto w = m_desktop.VisibleLauncherWindow(list->id);
         return w && w->x == list->x && w->y == list->y;
     })) << "the server list did not come back where it was";
-    PauseForPaint();
-    m_desktop.Screenshot("04-server-list-restored");
+    ScreenshotWhenPainted("04-server-list-restored", *list);
 }
 
 // The window manager's maximize is passed to the window system: the game
@@ -202,8 +144,14 @@ TEST_F(UnderWindowManager, MaximizingThroughTheWindowManagerIsTheWindowSystems)
     const WindowGeometry main = StartPageShown();
     ASSERT_FALSE(HasFatalFailure());
     m_desktop.Maximize(main.id);
-    // The manager's maximize comes and is undone within a moment.
-    PauseForPaint();
+    // The manager's maximize comes and is undone within a moment: a state
+    // asked for after it shows once the manager has dealt with the
+    // maximize, and the window is back in its place after that.
+    m_desktop.Run({"wmctrl", "-i", "-r", main.id, "-b", "add,above"});
+    EXPECT_TRUE(Eventually([&] {
+        return m_desktop.NetWmState(main.id).find("_NET_WM_STATE_ABOVE") != std::string::npos;
+    })) << "the window manager did not take the requests";
+    m_desktop.Run({"wmctrl", "-i", "-r", main.id, "-b", "remove,above"});
     std::optional<WindowGeometry> kept;
     EXPECT_TRUE(Eventually([&] {
         kept = m_desktop.VisibleLauncherWindow(main.id);
@@ -223,8 +171,7 @@ TEST_F(UnderWindowManager, MaximizingThroughTheWindowManagerIsTheWindowSystems)
         big = m_desktop.VisibleLauncherWindow(game->id);
         return big && big->x == 0 && big->y == 0 && big->width == 1280 && big->height == 1024;
     })) << "the game window is not maximized over the screen";
-    PauseForPaint();
-    const std::string png = m_desktop.Screenshot("02-game-maximized");
+    const std::string png = ScreenshotWhenPainted("02-game-maximized", big.value_or(*game));
     // The frame edges of the window system's maximized window, and its page
     // across the whole client area.
     const auto frame = m_desktop.PixelAt(png, 1, 512);
@@ -274,15 +221,13 @@ TEST_F(UnderWindowManager, EveryControlWorksWhereverTheWindowManagerPutTheWindow
         moved = m_desktop.VisibleLauncherWindow(list->id);
         return moved && moved->x == list->x && moved->y == list->y;
     })) << "the server list did not follow the Alt+drag";
-    PauseForPaint();
-    m_desktop.Screenshot("03-list-alt-dragged");
+    ScreenshotWhenPainted("03-list-alt-dragged", *list);
     ASSERT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kFirstServerY, [&] {
         return m_desktop.CountRequests("/game/play.html") >= 1;
     })) << "the server at the list's new place missed";
     std::optional<WindowGeometry> game;
     ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
-    PauseForPaint();
-    m_desktop.Screenshot("04-game");
+    ScreenshotWhenPainted("04-game", *game);
 
     // The manager's maximize toggle, there and back.
     const WindowGeometry before = *game;
@@ -291,8 +236,7 @@ TEST_F(UnderWindowManager, EveryControlWorksWhereverTheWindowManagerPutTheWindow
         game = m_desktop.VisibleLauncherWindow(before.id);
         return game && game->x == 0 && game->y == 0 && game->width == 1280 && game->height == 1024;
     })) << "the toggle did not maximize the game window";
-    PauseForPaint();
-    m_desktop.Screenshot("05-game-maximized");
+    ScreenshotWhenPainted("05-game-maximized", game.value_or(before));
     m_desktop.ToggleMaximized(before.id);
     EXPECT_TRUE(Eventually([&] {
         game = m_desktop.VisibleLauncherWindow(before.id);
@@ -319,8 +263,7 @@ TEST_F(UnderWindowManager, EveryControlWorksWhereverTheWindowManagerPutTheWindow
         game = m_desktop.VisibleLauncherWindow(before.id);
         return game && game->y == closeY + 40;
     })) << "the game window did not follow the Alt+drag";
-    PauseForPaint();
-    m_desktop.Screenshot("06-game-aside");
+    ScreenshotWhenPainted("06-game-aside", game.value_or(before));
     m_desktop.Click(closeX, closeY);
     ShownWithPageAt(main.id, main.x, main.y, "07-main-back");
     EXPECT_TRUE(Eventually([&] {
@@ -335,16 +278,16 @@ TEST_F(UnderWindowManager, TheSystemMenuOpensFromTheBandAndItsAboutItemShowsTheA
 {
     const WindowGeometry main = StartPageShown();
     ASSERT_FALSE(HasFatalFailure());
-    PauseForPaint();
+    const std::string start = StartPageScreenshot("00-start-page", main);
     m_desktop.Click(main.x + 300, main.y + 60, 3);
-    PauseForPaint();
-    m_desktop.Screenshot("01-system-menu");
+    // The menu opens at the pointer, down and to the right of it.
+    const std::string menu = ScreenshotWhenChanged("01-system-menu", start, main.x + 320, main.y + 70);
     m_desktop.Key("a");  // the About item's mnemonic
     std::vector<WindowGeometry> about;
     EXPECT_TRUE(Eventually([&] { return !(about = m_desktop.VisibleWindows("About VARNEK")).empty(); }))
         << "no About box";
-    PauseForPaint();
-    m_desktop.Screenshot("02-about-box");
+    if (!about.empty())
+        ScreenshotWhenChanged("02-about-box", menu, about[0].x + about[0].width / 2, about[0].y + about[0].height / 2);
     if (!about.empty()) {
         m_desktop.Focus(about[0].id);
         m_desktop.Key("Return");
@@ -373,8 +316,8 @@ TEST_F(UnderWindowManager, AMinimizedGameWindowIsListedAndTheUserRestoresTheSame
     EXPECT_TRUE(Eventually([&] { return Minimized(m_desktop, game->id); })) << "the window manager's minimize";
     EXPECT_TRUE(Eventually([&] { return m_desktop.NetWmState(game->id).find(skipTaskbar) == std::string::npos; }))
         << "the minimized game window is not listed: " << m_desktop.NetWmState(game->id);
-    PauseForPaint();
-    m_desktop.Screenshot("01-game-minimized");
+    ScreenshotWhenChanged("01-game-minimized", m_desktop.WorkDir() + "/game-shown.png", game->x + kPageX,
+                          game->y + kPageY);
 
     m_desktop.Activate(game->id);
     std::optional<WindowGeometry> back;
@@ -385,8 +328,7 @@ TEST_F(UnderWindowManager, AMinimizedGameWindowIsListedAndTheUserRestoresTheSame
     EXPECT_TRUE(Eventually([&] { return m_desktop.NetWmState(game->id).find(skipTaskbar) != std::string::npos; }))
         << "restored, the game window is off the taskbar again";
     EXPECT_EQ(m_desktop.CountRequests("/game/play.html"), 1) << "the game was loaded again instead of kept";
-    PauseForPaint();
-    m_desktop.Screenshot("02-game-restored");
+    ScreenshotWhenPainted("02-game-restored", back.value_or(*game));
     // Still the window system's game window: its caption's close button hides it.
     m_desktop.Click(game->x + game->width - kCaptionCloseFromRight, game->y + kCaptionY);
     EXPECT_TRUE(Eventually([&] { return !m_desktop.VisibleLauncherWindow(game->id).has_value(); }));
@@ -441,7 +383,7 @@ protected:
     {
         return OnPath("xmessage") ? std::nullopt : std::optional<std::string>("xmessage is not installed");
     }
-    bool PrepareDesktop() override { return m_desktop.AddBottomPanel(kPanelHeight); }
+    void PrepareDesktop() override { ASSERT_TRUE(m_desktop.AddBottomPanel(kPanelHeight)) << m_desktop.Error(); }
 };
 
 TEST_F(DesktopWithAPanel, TheGameWindowFitsTheWorkAreaAndMaximizesOverIt)
@@ -463,8 +405,7 @@ TEST_F(DesktopWithAPanel, TheGameWindowFitsTheWorkAreaAndMaximizesOverIt)
         return big && big->x == 0 && big->y == 0 && big->width == 1280 && big->height == workHeight;
     })) << "not maximized over the work area: "
         << (big ? big->width : -1) << " x " << (big ? big->height : -1);
-    PauseForPaint();
-    m_desktop.Screenshot("01-game-maximized-above-the-panel");
+    ScreenshotWhenPainted("01-game-maximized-above-the-panel", big.value_or(*game));
     m_desktop.Click(1280 - kCaptionCloseFromRight, kCaptionY);
     EXPECT_TRUE(Eventually([&] { return !m_desktop.VisibleLauncherWindow(game->id).has_value(); }))
         << "the caption's close missed";
