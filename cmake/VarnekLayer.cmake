@@ -4,12 +4,13 @@
 # name, and reaching a higher layer is a fatal error naming both targets.
 #
 #   base       platform/win/base     Win32 types, memory, resources, strings, start-up services
-#   display    platform/display      the presenter interface and the headless presenter
+#   display    platform/display      the presenter and input sink interfaces
 #   web        platform/web          the engine interface and the view site interface (base, display)
-#   backend    platform/gtk          the GTK presenter and the WebKitGTK engine (display, web only)
+#   backend    platform/headless     the headless presenter of the tests (display only)
+#              platform/gtk          the GTK presenter and the WebKitGTK engine (display, web only)
 #   gdi        platform/win/gdi      drawing; knows no window (base, display)
 #   user       platform/win/user     the window system (gdi, base, display); platform_win
-#   scripted   platform/web          the scripted engine of the tests, living in windows (web, user)
+#   scripted   platform/scripted     the scripted engine of the tests, living in windows (web, user)
 #   framework  platform/afx          the dialog framework (user, web)
 #   control    browser/, skin/       the browser control and the skinned window (framework)
 #   app        app/                  the launcher's windows (control, framework)

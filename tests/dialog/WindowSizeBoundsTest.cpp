@@ -5,7 +5,7 @@
 // or the resize (the window keeps its size), never throws out of the call.
 #include "tests/dialog/DialogFixture.h"
 
-#include "platform/display/HeadlessPresenter.h"
+#include "platform/headless/HeadlessPresenter.h"
 #include "platform/win/base/AllocationFaults.h"
 #include "platform/win/base/GdiObserver.h"
 #include "platform/win/user/WindowSystem.h"

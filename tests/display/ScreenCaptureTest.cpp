@@ -1,4 +1,4 @@
-#include "platform/display/HeadlessPresenter.h"
+#include "platform/headless/HeadlessPresenter.h"
 #include "platform/win/user/Metrics.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/user/WinUser.h"

@@ -3,7 +3,7 @@
 // left and uninstalls both. Input is synthesized at screen coordinates.
 #pragma once
 
-#include "platform/display/HeadlessPresenter.h"
+#include "platform/headless/HeadlessPresenter.h"
 #include "platform/win/base/WinDef.h"
 
 #include <functional>

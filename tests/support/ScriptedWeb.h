@@ -4,7 +4,7 @@
 // the windows (and their engines) go first.
 #pragma once
 
-#include "platform/web/ScriptedEngine.h"
+#include "platform/scripted/ScriptedEngine.h"
 
 namespace test {
 

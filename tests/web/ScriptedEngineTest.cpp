@@ -2,7 +2,7 @@
 // HTML view.
 #include "platform/web/MsHtml.h"
 #include "platform/web/OleAuto.h"
-#include "platform/web/ScriptedEngine.h"
+#include "platform/scripted/ScriptedEngine.h"
 #include "platform/win/base/GdiObserver.h"
 #include "platform/win/Windows.h"
 #include "tests/support/HeadlessWorld.h"

@@ -1,4 +1,4 @@
-#include "platform/web/ScriptedEngine.h"
+#include "platform/scripted/ScriptedEngine.h"
 
 #include "platform/web/MsHtml.h"
 #include "platform/web/OleAuto.h"

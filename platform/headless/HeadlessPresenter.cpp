@@ -1,4 +1,4 @@
-#include "platform/display/HeadlessPresenter.h"
+#include "platform/headless/HeadlessPresenter.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
