@@ -3,6 +3,7 @@
 
 #include "platform/win/user/Metrics.h"
 #include "platform/win/user/MinimizedTitleBar.h"
+#include "platform/win/gdi/ScopedGdi.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/user/WindowSystemState.h"
 
@@ -183,24 +184,25 @@ void PaintNonClient(HWND hwnd)
     RECT client = w->client;
     OffsetRect(&client, -w->rect.left, -w->rect.top);
     const COLORREF frameColor = active ? RGB(0, 84, 153) : RGB(191, 205, 219);
-    HBRUSH frame = CreateSolidBrush(frameColor);
-    const RECT bands[] = {{0, 0, width, client.top},
-                          {0, client.bottom, width, height},
-                          {0, client.top, client.left, client.bottom},
-                          {client.right, client.top, width, client.bottom}};
-    for (const RECT& band : bands) {
-        if (!IsRectEmpty(&band)) {
-            FillRect(hdc, &band, frame);
+    {
+        const gdi::ScopedObject<HBRUSH> frame(CreateSolidBrush(frameColor));
+        const RECT bands[] = {{0, 0, width, client.top},
+                              {0, client.bottom, width, height},
+                              {0, client.top, client.left, client.bottom},
+                              {client.right, client.top, width, client.bottom}};
+        for (const RECT& band : bands) {
+            if (!IsRectEmpty(&band)) {
+                FillRect(hdc, &band, frame.get());
+            }
         }
     }
-    DeleteObject(frame);
     RECT caption = CaptionRect(*w);
     if (!IsRectEmpty(&caption)) {
         const COLORREF textColor = active ? RGB(255, 255, 255) : RGB(64, 64, 64);
         SetBkMode(hdc, TRANSPARENT);
         SetTextColor(hdc, textColor);
-        HBRUSH button = CreateSolidBrush(active ? RGB(0, 102, 184) : RGB(210, 220, 230));
-        HBRUSH ink = CreateSolidBrush(textColor);
+        const gdi::ScopedObject<HBRUSH> button(CreateSolidBrush(active ? RGB(0, 102, 184) : RGB(210, 220, 230)));
+        const gdi::ScopedObject<HBRUSH> ink(CreateSolidBrush(textColor));
         const bool maximized = (w->style & WS_MAXIMIZE) != 0;
         RECT titleArea = caption;
         for (const CaptionButton which : {CaptionButton::Close, CaptionButton::Maximize, CaptionButton::Minimize}) {
@@ -210,11 +212,9 @@ void PaintNonClient(HWND hwnd)
             }
             titleArea.right = std::min(titleArea.right, b.left);
             InflateRect(&b, -2, -2);
-            FillRect(hdc, &b, button);
-            PaintCaptionGlyph(hdc, which, maximized, b, ink);
+            FillRect(hdc, &b, button.get());
+            PaintCaptionGlyph(hdc, which, maximized, b, ink.get());
         }
-        DeleteObject(ink);
-        DeleteObject(button);
         titleArea.left += 6;
         DrawTextW(hdc, w->text.c_str(), static_cast<int>(w->text.size()), &titleArea,
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -246,12 +246,14 @@ void PresentIcon(HWND hwnd)
     bmi.bmiHeader.biBitCount = 32;
     bmi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = dc ? CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    const gdi::ScopedDc memory(CreateCompatibleDC(nullptr));
+    HDC dc = memory.get();
+    const gdi::ScopedObject<HBITMAP> bitmap(dc ? CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0)
+                                               : nullptr);
     bool drawn = false;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSize) * kSize * 4);
     if (bitmap && bits) {
-        HGDIOBJ previous = SelectObject(dc, bitmap);
+        const gdi::ScopedSelection selection(dc, bitmap.get());
         auto* p = static_cast<std::uint32_t*>(bits);
         std::fill(p, p + kSize * kSize, kKey);
         drawn = DrawIcon(dc, 0, 0, icon) != FALSE;
@@ -263,13 +265,6 @@ void PresentIcon(HWND hwnd)
             pixels[i * 4 + 2] = clear ? 0 : static_cast<std::uint8_t>(v >> 16);
             pixels[i * 4 + 3] = clear ? 0 : 255;
         }
-        SelectObject(dc, previous);
-    }
-    if (bitmap) {
-        DeleteObject(bitmap);
-    }
-    if (dc) {
-        DeleteDC(dc);
     }
     if (drawn) {
         sys->presenter.WindowIcon(WindowIdOf(hwnd), display::IconPixels{pixels.data(), kSize, kSize, kSize * 4});

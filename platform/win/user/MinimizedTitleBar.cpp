@@ -1,5 +1,6 @@
 #include "platform/win/user/MinimizedTitleBar.h"
 
+#include "platform/win/gdi/ScopedGdi.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/user/Metrics.h"
 #include "platform/win/user/WindowSystemState.h"
@@ -145,11 +146,12 @@ void PaintIcon(HDC hdc, HICON icon, int x, int y)
     constexpr int kSize = metrics::kSmallIcon;
     std::uint32_t* big = nullptr;
     std::uint32_t* small = nullptr;
-    HDC dc = CreateCompatibleDC(hdc);
-    HBITMAP bigBitmap = dc ? dib(width, height, big) : nullptr;
-    HBITMAP smallBitmap = dc ? dib(kSize, kSize, small) : nullptr;
+    const gdi::ScopedDc memory(CreateCompatibleDC(hdc));
+    HDC dc = memory.get();
+    const gdi::ScopedObject<HBITMAP> bigBitmap(dc ? dib(width, height, big) : nullptr);
+    const gdi::ScopedObject<HBITMAP> smallBitmap(dc ? dib(kSize, kSize, small) : nullptr);
     if (bigBitmap && smallBitmap && big && small) {
-        HGDIOBJ previous = SelectObject(dc, bigBitmap);
+        const gdi::ScopedSelection selection(dc, bigBitmap.get());
         const std::uint32_t face = (GetRValue(kFace) << 16) | (GetGValue(kFace) << 8) | GetBValue(kFace);
         std::fill(big, big + static_cast<std::size_t>(width) * height, face);
         if (DrawIcon(dc, 0, 0, icon)) {
@@ -172,19 +174,9 @@ void PaintIcon(HDC hdc, HICON icon, int x, int y)
                     small[sy * kSize + sx] = (sum[0] / n) | ((sum[1] / n) << 8) | ((sum[2] / n) << 16);
                 }
             }
-            SelectObject(dc, smallBitmap);
+            SelectObject(dc, smallBitmap.get());
             BitBlt(hdc, x, y, kSize, kSize, dc, 0, 0, SRCCOPY);
         }
-        SelectObject(dc, previous);
-    }
-    if (bigBitmap) {
-        DeleteObject(bigBitmap);
-    }
-    if (smallBitmap) {
-        DeleteObject(smallBitmap);
-    }
-    if (dc) {
-        DeleteDC(dc);
     }
 }
 
@@ -197,14 +189,14 @@ void Paint(HWND bar)
     if (hdc && target) {
         RECT box{};
         GetClientRect(bar, &box);
-        HBRUSH edge = CreateSolidBrush(kEdge);
-        HBRUSH face = CreateSolidBrush(kFace);
-        FillRect(hdc, &box, edge);
-        RECT inner = box;
-        InflateRect(&inner, -metrics::kBorder, -metrics::kBorder);
-        FillRect(hdc, &inner, face);
-        DeleteObject(face);
-        DeleteObject(edge);
+        {
+            const gdi::ScopedObject<HBRUSH> edge(CreateSolidBrush(kEdge));
+            const gdi::ScopedObject<HBRUSH> face(CreateSolidBrush(kFace));
+            FillRect(hdc, &box, edge.get());
+            RECT inner = box;
+            InflateRect(&inner, -metrics::kBorder, -metrics::kBorder);
+            FillRect(hdc, &inner, face.get());
+        }
         PaintIcon(hdc, target->iconSmall ? target->iconSmall : target->iconBig, kIconLeft,
                   (box.bottom - metrics::kSmallIcon) / 2);
         RECT title{kTextLeft, 0, box.right - kIconLeft, box.bottom};
