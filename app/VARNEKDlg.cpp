@@ -5,6 +5,7 @@
 #include "app/VARNEKServicesDlg.h"
 #include "app/WebHost.h"
 #include "platform/afx/AfxGlobals.h"
+#include "res/SkinGeometry.h"
 #include "res/resource.h"
 
 #include <cstdlib>
@@ -14,7 +15,7 @@ namespace {
 // Where the start page sits: its view reaches 10 rows below the window's
 // bottom edge and the page inside is 10 rows taller still, so its lowest
 // rows stay out of sight.
-constexpr int kBrowserTop = 130;
+constexpr int kBrowserTop = skins::kLauncherSkin.pageTop;
 constexpr int kBrowserRight = 800;
 constexpr int kBrowserBottom = 520;
 constexpr LONG kPageWidth = 800;
@@ -79,8 +80,11 @@ BOOL CVARNEKDlg::OnInitDialog()
 
 void CVARNEKDlg::InitSkinButtons()
 {
-    m_hbmClose = SetSkinButton(IDOK, IDB_BUTTON_CLOSE, 764, 47, 28, 32);
-    m_hbmMinimize = SetSkinButton(IDCANCEL, IDB_BUTTON_MINIMIZE, 725, 30, 28, 28);
+    const skins::Box& close = skins::kLauncherSkin.close;
+    const skins::Box& minimize = skins::kLauncherSkin.minimize;
+    m_hbmClose = SetSkinButton(IDOK, IDB_BUTTON_CLOSE, close.x, close.y, close.width, close.height);
+    m_hbmMinimize =
+        SetSkinButton(IDCANCEL, IDB_BUTTON_MINIMIZE, minimize.x, minimize.y, minimize.width, minimize.height);
 }
 
 void CVARNEKDlg::InitBrowser()

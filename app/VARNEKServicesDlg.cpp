@@ -5,6 +5,7 @@
 #include "app/VARNEKGameDlg.h"
 #include "app/WebHost.h"
 #include "platform/afx/AfxGlobals.h"
+#include "res/SkinGeometry.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace {
 
 // The page's view ends at the window's bottom edge; the page inside is
 // taller, so its lower part stays out of sight.
-constexpr int kBrowserTop = 113;
+constexpr int kBrowserTop = skins::kServerListSkin.pageTop;
 constexpr int kBrowserRight = 800;
 constexpr int kBrowserBottom = 510;
 constexpr LONG kPageWidth = 800;
@@ -80,8 +81,11 @@ BOOL CVARNEKServicesDlg::OnInitDialog()
 
 void CVARNEKServicesDlg::InitSkinButtons()
 {
-    m_hbmClose = SetSkinButton(IDOK, IDB_BUTTON_CLOSE, 768, 53, 20, 20);
-    m_hbmMinimize = SetSkinButton(IDCANCEL, IDB_BUTTON_MINIMIZE, 726, 31, 25, 25);
+    const skins::Box& close = skins::kServerListSkin.close;
+    const skins::Box& minimize = skins::kServerListSkin.minimize;
+    m_hbmClose = SetSkinButton(IDOK, IDB_BUTTON_CLOSE, close.x, close.y, close.width, close.height);
+    m_hbmMinimize =
+        SetSkinButton(IDCANCEL, IDB_BUTTON_MINIMIZE, minimize.x, minimize.y, minimize.width, minimize.height);
 }
 
 void CVARNEKServicesDlg::InitBrowser()

@@ -6,6 +6,7 @@
 #include "platform/afx/MessageMap.h"
 #include "platform/win/base/GdiObserver.h"
 #include "platform/win/user/WindowSystem.h"
+#include "res/SkinGeometry.h"
 #include "skin/NoBorderDlg.h"
 #include "skin/SkinPaint.h"
 
@@ -219,7 +220,8 @@ TEST_F(SkinWindow, PressOnTheFaceDragsUntilRelease)
     const int nRequests = m_world.Presenter().InteractiveMoveRequests();
     PressAndRelease(main, 400, 300);
     PressAndRelease(main, 20, 300);
-    PressAndRelease(main, 739, 44);
+    const skins::Box& minimize = skins::kLauncherSkin.minimize;
+    PressAndRelease(main, minimize.x + minimize.width / 2, minimize.y + minimize.height / 2);
     EXPECT_EQ(m_world.Presenter().InteractiveMoveRequests(), nRequests);
     EXPECT_TRUE(main.IsIconic()) << "the minimize button took its press";
 }
@@ -364,7 +366,8 @@ TEST_F(SkinWindow, PicturesAndRegionsAreReleasedWithTheirWindows)
     for (int i = 0; i < 3; ++i) {
         CVARNEKServicesDlg* pServices = OpenServerList();
         ASSERT_NE(pServices, nullptr);
-        ClickClient(*pServices, 778, 63);
+        const skins::Box& close = skins::kServerListSkin.close;
+        ClickClient(*pServices, close.x + close.width / 2, close.y + close.height / 2);
     }
     const win::GdiLiveCounts withList = win::GetGdiLiveCounts();
     EXPECT_EQ(withList.bitmaps, 4);
@@ -403,13 +406,13 @@ TEST_F(SkinWindow, ButtonsCarryTheirPicturesAtTheirPlaces)
     struct Case {
         CWnd* pDlg;
         int nID;
-        CRect rect;
+        skins::Box box;
     };
     const Case cases[] = {
-        {&main, IDOK, CRect(764, 47, 792, 79)},
-        {&main, IDCANCEL, CRect(725, 30, 753, 58)},
-        {pServices, IDOK, CRect(768, 53, 788, 73)},
-        {pServices, IDCANCEL, CRect(726, 31, 751, 56)},
+        {&main, IDOK, skins::kLauncherSkin.close},
+        {&main, IDCANCEL, skins::kLauncherSkin.minimize},
+        {pServices, IDOK, skins::kServerListSkin.close},
+        {pServices, IDCANCEL, skins::kServerListSkin.minimize},
     };
     for (const Case& c : cases) {
         CWnd* pButton = c.pDlg->GetDlgItem(c.nID);
@@ -417,7 +420,7 @@ TEST_F(SkinWindow, ButtonsCarryTheirPicturesAtTheirPlaces)
         CRect rect;
         pButton->GetWindowRect(&rect);
         c.pDlg->ScreenToClient(&rect);
-        EXPECT_EQ(rect, c.rect) << c.nID;
+        EXPECT_EQ(rect, CRect(c.box.x, c.box.y, c.box.Right(), c.box.Bottom())) << c.nID;
         EXPECT_NE(pButton->SendMessage(BM_GETIMAGE, IMAGE_BITMAP), 0) << c.nID;
     }
     // Each window has its own pair of pictures.
@@ -445,14 +448,21 @@ TEST_F(SkinWindow, TheScreenAfterStartUpShowsTheShapedPaintedMainWindow)
     const std::optional<POINT> white = FirstWhitePixel(IDB_SKIN_LAUNCHER);
     ASSERT_TRUE(white.has_value());
     EXPECT_EQ(at(white->x, white->y), display::HeadlessPresenter::kDesktopColor);
-    // The page below y = 130 in the host style's background.
+    // The page below its top row in the host style's background.
     EXPECT_EQ(at(400, 300), 0xFFCCCCu);
-    EXPECT_EQ(at(400, 131), 0xFFCCCCu);
-    // Each button shows the middle of its picture: the close button's
-    // centre (14, 16) is the 40 x 42 picture's (20, 21), the minimize
-    // button's (14, 14) the 46 x 48 picture's (23, 24).
-    EXPECT_EQ(at(764 + 14, 47 + 16), rgb(PicturePixel(IDB_BUTTON_CLOSE, 20, 21)));
-    EXPECT_EQ(at(725 + 14, 30 + 14), rgb(PicturePixel(IDB_BUTTON_MINIMIZE, 23, 24)));
+    EXPECT_EQ(at(400, skins::kLauncherSkin.pageTop + 1), 0xFFCCCCu);
+    // Each button shows the middle of its picture.
+    struct Middle {
+        skins::Box button;
+        WORD picture;
+        skins::ButtonPicture size;
+    };
+    for (const Middle& m : {Middle{skins::kLauncherSkin.close, IDB_BUTTON_CLOSE, skins::kClosePicture},
+                            Middle{skins::kLauncherSkin.minimize, IDB_BUTTON_MINIMIZE, skins::kMinimizePicture}}) {
+        SCOPED_TRACE(m.picture);
+        EXPECT_EQ(at(m.button.x + m.button.width / 2, m.button.y + m.button.height / 2),
+                  rgb(PicturePixel(m.picture, m.size.width / 2, m.size.height / 2)));
+    }
 }
 
 TEST_F(SkinWindow, ARepaintAfterStartUpKeepsTheSkinAndThePage)

@@ -1,6 +1,7 @@
 // The compiled bitmaps and icon: their headers and layout, and the pixel
 // rules the skinned windows rely on.
 #include "platform/win/gdi/WinGdi.h"
+#include "res/SkinGeometry.h"
 #include "res/resource.h"
 #include "tests/res/ResourceBytes.h"
 
@@ -153,23 +154,60 @@ TEST(PictureResources, SkinOutlinesDiffer)
 }
 
 // The glyphs the windows put their buttons over lie wholly inside the shape
-// and stand out from the band around them.
+// and under their window's buttons.
 TEST(PictureResources, SkinGlyphsAreInsideAtTheirPlaces)
 {
-    struct Glyph {
-        int cx, cy, radius;
+    struct Skin {
+        WORD id;
+        skins::WindowSkin window;
     };
-    for (WORD id : {IDB_SKIN_LAUNCHER, IDB_SKIN_SERVERLIST}) {
-        SCOPED_TRACE(id);
-        Bitmap skin(id);
+    struct Glyph {
+        skins::Glyph glyph;
+        skins::Box skins::WindowSkin::*button;
+    };
+    for (const Skin& k :
+         {Skin{IDB_SKIN_LAUNCHER, skins::kLauncherSkin}, Skin{IDB_SKIN_SERVERLIST, skins::kServerListSkin}}) {
+        SCOPED_TRACE(k.id);
+        Bitmap skin(k.id);
         ASSERT_TRUE(skin.complete());
-        for (Glyph g : {Glyph{739, 44, 20}, Glyph{778, 61, 16}}) {
-            for (int y = g.cy - g.radius; y <= g.cy + g.radius; ++y)
-                for (int x = g.cx - g.radius; x <= g.cx + g.radius; ++x)
-                    if (std::hypot(x - g.cx, y - g.cy) <= g.radius) {
+        for (const Glyph& e : {Glyph{skins::kMinimizeGlyph, &skins::WindowSkin::minimize},
+                               Glyph{skins::kCloseGlyph, &skins::WindowSkin::close}}) {
+            const skins::Glyph& g = e.glyph;
+            EXPECT_TRUE((k.window.*e.button).Contains(g.centreX, g.centreY)) << "the button lies over its glyph";
+            for (int y = g.centreY - g.radius; y <= g.centreY + g.radius; ++y)
+                for (int x = g.centreX - g.radius; x <= g.centreX + g.radius; ++x)
+                    if (std::hypot(x - g.centreX, y - g.centreY) <= g.radius) {
                         ASSERT_FALSE(skin.white(x, y)) << "(" << x << ", " << y << ")";
                     }
         }
+    }
+}
+
+// Both skins draw each glyph alike at its place: inside its disc the two
+// agree pixel for pixel, and just outside it their bands differ.
+TEST(PictureResources, BothSkinsDrawTheGlyphsAtTheirPlaces)
+{
+    Bitmap launcher(IDB_SKIN_LAUNCHER);
+    Bitmap serverList(IDB_SKIN_SERVERLIST);
+    ASSERT_TRUE(launcher.complete() && serverList.complete());
+    for (const skins::Glyph& g : {skins::kMinimizeGlyph, skins::kCloseGlyph}) {
+        SCOPED_TRACE(g.centreX);
+        int ring = 0;
+        int ringDiffering = 0;
+        for (int y = g.centreY - g.radius - 4; y <= g.centreY + g.radius + 4; ++y) {
+            for (int x = g.centreX - g.radius - 4; x <= g.centreX + g.radius + 4; ++x) {
+                // From the pixel's middle; a pixel either side of the rim
+                // is partly the glyph and partly the band.
+                const double distance = std::hypot(x + 0.5 - g.centreX, y + 0.5 - g.centreY);
+                if (distance <= g.radius - 1) {
+                    ASSERT_EQ(launcher.at(x, y), serverList.at(x, y)) << "(" << x << ", " << y << ")";
+                } else if (distance >= g.radius + 1 && distance <= g.radius + 4) {
+                    ++ring;
+                    ringDiffering += launcher.at(x, y) != serverList.at(x, y);
+                }
+            }
+        }
+        EXPECT_GT(ringDiffering, ring * 9 / 10) << "the glyph reaches past its radius";
     }
 }
 
@@ -179,22 +217,25 @@ TEST(PictureResources, ButtonPicturesAreDiscsOnWhite)
     // launcher's button; the close disc is wider than its picture.
     struct Case {
         WORD id;
-        double radius;
+        skins::ButtonPicture picture;
     };
-    for (const Case& c : {Case{IDB_BUTTON_CLOSE, 21.5}, Case{IDB_BUTTON_MINIMIZE, 21}}) {
+    for (const Case& c :
+         {Case{IDB_BUTTON_CLOSE, skins::kClosePicture}, Case{IDB_BUTTON_MINIMIZE, skins::kMinimizePicture}}) {
         SCOPED_TRACE(c.id);
         Bitmap picture(c.id);
         ASSERT_TRUE(picture.complete());
+        EXPECT_EQ(picture.width(), c.picture.width);
+        EXPECT_EQ(picture.height(), c.picture.height);
         double cx = (picture.width() - 1) / 2.0;
         double cy = (picture.height() - 1) / 2.0;
         for (int y = 0; y < picture.height(); ++y) {
             for (int x = 0; x < picture.width(); ++x) {
                 // A pixel of anti-aliasing either side of the rim.
                 double distance = std::hypot(x - cx, y - cy);
-                if (distance > c.radius + 1) {
+                if (distance > c.picture.discRadius + 1) {
                     EXPECT_TRUE(picture.white(x, y)) << "(" << x << ", " << y << ")";
                 }
-                if (distance < c.radius - 1) {
+                if (distance < c.picture.discRadius - 1) {
                     EXPECT_FALSE(picture.white(x, y)) << "(" << x << ", " << y << ")";
                 }
             }
@@ -264,9 +305,11 @@ TEST(PictureResources, LauncherButtonsShowTheSkinBeneathThem)
         WORD picture;
         int x, y, width, height;
     };
+    const skins::Box& close = skins::kLauncherSkin.close;
+    const skins::Box& minimize = skins::kLauncherSkin.minimize;
     const Button buttons[] = {
-        {IDB_BUTTON_CLOSE, 764, 47, 28, 32},
-        {IDB_BUTTON_MINIMIZE, 725, 30, 28, 28},
+        {IDB_BUTTON_CLOSE, close.x, close.y, close.width, close.height},
+        {IDB_BUTTON_MINIMIZE, minimize.x, minimize.y, minimize.width, minimize.height},
     };
     Bitmap skin(IDB_SKIN_LAUNCHER);
     ASSERT_TRUE(skin.complete());

@@ -1,5 +1,6 @@
 #include "tools/pictures/Skin.h"
 
+#include "res/SkinGeometry.h"
 #include "tools/pictures/Glyphs.h"
 #include "tools/pictures/Paint.h"
 
@@ -18,8 +19,13 @@ namespace {
 // Rows from this one down are inside across the whole width.
 int fullRowsFrom(SkinKind kind) { return kind == SkinKind::Launcher ? 80 : 77; }
 
+const skins::WindowSkin& windowSkin(SkinKind kind)
+{
+    return kind == SkinKind::Launcher ? skins::kLauncherSkin : skins::kServerListSkin;
+}
+
 // Where the browser control starts covering the skin.
-int bandBottom(SkinKind kind) { return kind == SkinKind::Launcher ? 130 : 113; }
+int bandBottom(SkinKind kind) { return windowSkin(kind).pageTop; }
 
 // The generator's invariants fail the build rather than yield a wrong
 // picture.
@@ -349,8 +355,10 @@ void paintArt(cairo_t* cr, SkinKind kind, const Outline& outline)
         drawTitle(cr, "选择服务器 · SELECT A REALM", "WenQuanYi Micro Hei, DejaVu Sans Bold", 11, 2, 400, 88, false);
     }
 
-    drawGlyph(cr, Glyph::Minimize, 739, 44, 20);
-    drawGlyph(cr, Glyph::Close, 778, 61, 16);
+    constexpr skins::Glyph minimize = skins::kMinimizeGlyph;
+    constexpr skins::Glyph close = skins::kCloseGlyph;
+    drawGlyph(cr, Glyph::Minimize, minimize.centreX, minimize.centreY, minimize.radius);
+    drawGlyph(cr, Glyph::Close, close.centreX, close.centreY, close.radius);
 }
 
 std::uint32_t toPixel(Rgb c)
@@ -487,24 +495,20 @@ cairo_surface_t* makeSkinPreview(SkinKind kind, cairo_surface_t* skin, cairo_sur
     cairo_rectangle(cr, kMargin, kMargin + bottom, kSkinWidth, kSkinHeight - bottom);
     cairo_fill(cr);
     struct Button {
-        int x, y, cx, cy;
+        skins::Box box;
         cairo_surface_t* picture;
     };
-    const Button buttons[] = {
-        kind == SkinKind::Launcher ? Button{764, 47, 28, 32, closePicture} : Button{768, 53, 20, 20, closePicture},
-        kind == SkinKind::Launcher ? Button{725, 30, 28, 28, minimizePicture}
-                                   : Button{726, 31, 25, 25, minimizePicture},
-    };
+    const Button buttons[] = {{windowSkin(kind).close, closePicture}, {windowSkin(kind).minimize, minimizePicture}};
     for (const Button& b : buttons) {
         int pw = cairo_image_surface_get_width(b.picture);
         int ph = cairo_image_surface_get_height(b.picture);
         cairo_save(cr);
-        cairo_rectangle(cr, kMargin + b.x, kMargin + b.y, b.cx, b.cy);
+        cairo_rectangle(cr, kMargin + b.box.x, kMargin + b.box.y, b.box.width, b.box.height);
         cairo_clip(cr);
         // Whole pixels, so the button pictures stay sharp.
-        const int dx = (b.cx - pw) / 2;
-        const int dy = (b.cy - ph) / 2;
-        cairo_set_source_surface(cr, b.picture, kMargin + b.x + dx, kMargin + b.y + dy);
+        const int dx = (b.box.width - pw) / 2;
+        const int dy = (b.box.height - ph) / 2;
+        cairo_set_source_surface(cr, b.picture, kMargin + b.box.x + dx, kMargin + b.box.y + dy);
         cairo_paint(cr);
         cairo_restore(cr);
     }

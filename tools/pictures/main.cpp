@@ -5,6 +5,7 @@
 // and, for people to look at, a .png of each and a preview of each skin as
 // its shaped window shows it. The output depends only on this code and the
 // installed fonts: nothing is random.
+#include "res/SkinGeometry.h"
 #include "tools/pictures/Glyphs.h"
 #include "tools/pictures/PictureFiles.h"
 #include "tools/pictures/Skin.h"
@@ -30,15 +31,14 @@ int main(int argc, char** argv)
     } kinds[] = {{SkinKind::Launcher, "skin_launcher"}, {SkinKind::ServerList, "skin_serverlist"}};
     cairo_surface_t* skins[] = {makeSkin(kinds[0].kind), makeSkin(kinds[1].kind)};
 
-    // The close picture is 40 x 42 and the minimize picture 46 x 48. Each is
-    // cut from the launcher skin around its glyph, at the offset where the
-    // launcher's button shows the middle of the picture: the close button
-    // (764, 47, 28 x 32) from (758, 42), the minimize button (725, 30,
-    // 28 x 28) from (716, 20). Both glyphs sit at the same places on the
-    // server-list skin, whose smaller buttons show only the glyphs' insides.
-    // The discs reach the corners of the launcher's buttons.
-    cairo_surface_t* close = makeButtonPicture(skins[0], 758, 42, 40, 42, 21.5);
-    cairo_surface_t* minimize = makeButtonPicture(skins[0], 716, 20, 46, 48, 21);
+    // Each picture is cut from the launcher skin around its glyph, where the
+    // launcher's button shows the middle of the picture.
+    auto cut = [&](const skins::Box& button, const skins::ButtonPicture& picture) {
+        return makeButtonPicture(skins[0], skins::PictureLeft(button, picture), skins::PictureTop(button, picture),
+                                 picture.width, picture.height, picture.discRadius);
+    };
+    cairo_surface_t* close = cut(skins::kLauncherSkin.close, skins::kClosePicture);
+    cairo_surface_t* minimize = cut(skins::kLauncherSkin.minimize, skins::kMinimizePicture);
     writeBmp(close, dir + "button_close.bmp");
     writeBmp(minimize, dir + "button_minimize.bmp");
     writePng(close, dir + "button_close.png");
