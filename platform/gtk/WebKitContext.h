@@ -1,25 +1,5 @@
-// The one web context of the process: every view of every window lives in
-// it, so the three windows share one website data store (cookies, local
-// storage, cache) and one network session, and a login in one window holds
-// in the others.
-//
-// The store is the engine's own, kept where a desktop keeps an
-// application's data: website data in $XDG_DATA_HOME/varnek, the cache in
-// $XDG_CACHE_HOME/varnek (the XDG defaults ~/.local/share and ~/.cache when
-// unset). Cookies go to an SQLite file there, cookies.sqlite: a persistent
-// cookie (one with an expiry) outlives the process, a session cookie stays
-// in the network process's memory and ends with it.
-//
-// How views share web processes is decided here too, in NewWebView, for all
-// views at once: they all share one. Each new view is related to a hidden
-// view made once, as every browser control of the launcher once ran inside
-// the launcher's own process. One process holds the pages of all windows
-// for the memory of one, and a window opens without starting a process of
-// its own. The price: a crash of that process takes every view down at once,
-// and each view then comes back on its own (WebKitCrashRecovery.h), as a new
-// view in the hidden view's next process, so the process stays shared.
-//
-// The context bounds the memory of its web processes (WebProcessMemory.h).
+// The one web context of the process, which every view of every window
+// lives in, and the views made in it.
 #pragma once
 
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
@@ -29,7 +9,14 @@ typedef struct _WebKitWebView WebKitWebView;
 namespace web {
 
 // The process's context, made on first use and kept until the process ends
-// (the web processes and the network process end with it).
+// (the web processes and the network process end with it). Its one website
+// data store (cookies, local storage, cache) and network session are every
+// window's, so a login in one holds in the others. The store is kept where a
+// desktop keeps an application's data: website data in $XDG_DATA_HOME/varnek,
+// the cache in $XDG_CACHE_HOME/varnek. Cookies go to cookies.sqlite there: a
+// persistent cookie outlives the process, a session cookie ends with the
+// network process. The context bounds the memory of its web processes
+// (WebProcessMemory.h).
 [[nodiscard]] WebKitWebContext* SharedWebContext();
 
 // Whether the context keeps logins only in memory, its data folder or
@@ -41,7 +28,12 @@ namespace web {
 void PrewarmWebProcess();
 
 // A new view in the shared context and web process with `content` as its
-// user content manager; the caller owns the one (sunk) reference.
+// user content manager; the caller owns the one (sunk) reference. Every view
+// is related to one hidden view, so all share one web process: the memory
+// of one for all windows, and no process start per window. A crash of that
+// process takes every view down at once; each comes back on its own
+// (WebKitCrashRecovery.h) as a new view in the hidden view's next process,
+// so the process stays shared.
 [[nodiscard]] WebKitWebView* NewWebView(WebKitUserContentManager* content);
 
 }  // namespace web

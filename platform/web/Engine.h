@@ -1,43 +1,7 @@
-// The seam between the framework's HTML view and a browser engine.
-//
-// A view window creates one engine inside itself through the installed
-// factory. The engine owns one child window of the view (its inner window,
-// where the page is shown and where input "in the page" is addressed) and
-// one document tree. The view places that window with SetBounds and offers
-// it key messages with TranslateAccelerator; the engine reports back through
-// the EngineHost the view gives it, always synchronously on the UI thread:
-//
-//   BeforeNavigate   before every navigation it starts, the view's own and
-//                    the page's (links, script, frames); Cancel stops it;
-//   GetHostInfo      each time it sets up a document, frames included, before
-//                    the document is shown;
-//   DocumentComplete after each document has loaded, frames included, every
-//                    frame before the document that holds it;
-//   ShowContextMenu  before it shows a context menu; S_OK means the host
-//                    showed its own (or none), S_FALSE lets the engine show one.
-//   Full screen      AllowsFullScreen once, as the engine starts: false leaves
-//                    the pages without full screen (a request fails in the
-//                    page). EnterFullScreen when a page asks for it: Granted
-//                    once the host's window covers its monitor and the inner
-//                    window the client area, so the page shows at the
-//                    monitor's size; Refused, and the page leaves full
-//                    screen again at once.
-//                    LeaveFullScreen when the page has left it, by itself or
-//                    through ExitFullScreen: the host puts its window back,
-//                    and does nothing when it already has.
-//
-// A page that asks for a new window (a link's target, window.open) is
-// reported as a navigation of the top-level document; when the host lets
-// it proceed, the engine hands an http or https address to the desktop's
-// browser and refuses any other. Downloads and the page's dialogs (alert,
-// confirm, prompt) are the engine's own, modal to the view's top-level
-// window.
-//
-// A host callback may create and destroy other views and engines (a
-// navigation hook opens whole windows), never the engine calling it.
-//
-// There is no built-in engine: until a factory is installed, CreateEngine
-// fails, and so does every view.
+// The seam between the framework's HTML view and a browser engine: each view
+// makes one engine inside itself through the installed factory (there is no
+// built-in one) and hears back through the EngineHost it gives it, always
+// synchronously on the UI thread.
 #pragma once
 
 #include "platform/web/Com.h"
@@ -66,26 +30,49 @@ struct NavigationRequest {
     std::span<const BYTE> postData;
 };
 
+// A callback may create and destroy other views and engines (a navigation
+// hook opens whole windows), never the engine calling it.
 class EngineHost {
 public:
+    // Before every navigation the engine starts, the view's own and the
+    // page's (links, script, frames). A page's request for a new window (a
+    // link's target, window.open) comes as a navigation of the top-level
+    // document; let through, an http or https address goes to the desktop's
+    // browser and any other is refused.
     [[nodiscard]] virtual NavigationVerdict BeforeNavigate(const NavigationRequest& request) = 0;
+    // After each document has loaded, frames included, every frame before
+    // the document that holds it.
     virtual void DocumentComplete(WStringView url) = 0;
+    // Each time the engine sets up a document, frames included, before the
+    // document is shown.
     virtual HRESULT GetHostInfo(DOCHOSTUIINFO* pInfo) = 0;
+    // Before a context menu: S_OK means the host showed its own (or none),
+    // S_FALSE lets the engine show one.
     virtual HRESULT ShowContextMenu(DWORD dwID, POINT ptScreen) = 0;
-    // A host that does not answer refuses full screen.
+    // Asked once, as the engine starts: false leaves the pages without full
+    // screen (a request fails in the page). A host that does not answer
+    // refuses it.
     [[nodiscard]] virtual bool AllowsFullScreen() { return false; }
+    // A page asks for full screen: Granted once the host's window covers its
+    // monitor and the inner window the client area; Refused, and the page
+    // leaves full screen again at once.
     [[nodiscard]] virtual FullScreenVerdict EnterFullScreen() { return FullScreenVerdict::Refused; }
+    // The page has left full screen, by itself or through ExitFullScreen:
+    // the host puts its window back, and does nothing when it already has.
     virtual void LeaveFullScreen() {}
 
 protected:
     ~EngineHost() = default;
 };
 
+// Downloads and the page's dialogs (alert, confirm, prompt) are the
+// engine's own, modal to the view's top-level window.
 class Engine {
 public:
     virtual ~Engine() = default;
 
-    // The inner window: a WS_CHILD | WS_VISIBLE child of the view, created
+    // The inner window, where the page is shown and where input "in the
+    // page" is addressed: a WS_CHILD | WS_VISIBLE child of the view, created
     // with the engine and destroyed with it (or with the view, whichever
     // comes first).
     [[nodiscard]] virtual HWND Window() const = 0;
