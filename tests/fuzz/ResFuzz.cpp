@@ -41,11 +41,11 @@ struct WalkedEntry {
 
 std::optional<WalkedId> WalkId(win::ByteReader& header)
 {
-    auto first = header.readWord();
+    auto first = header.ReadWord();
     if (!first)
         return std::nullopt;
     if (*first == 0xFFFF) {
-        auto ordinal = header.readWord();
+        auto ordinal = header.ReadWord();
         if (!ordinal)
             return std::nullopt;
         return WalkedId{true, *ordinal};
@@ -54,7 +54,7 @@ std::optional<WalkedId> WalkId(win::ByteReader& header)
     if (*first == 0)
         return std::nullopt;
     for (;;) {
-        auto unit = header.readWord();
+        auto unit = header.ReadWord();
         if (!unit)
             return std::nullopt;
         if (*unit == 0)
@@ -73,17 +73,17 @@ std::optional<std::vector<WalkedEntry>> Walk(Input bytes)
     std::size_t offset = 0;
     while (offset < bytes.size()) {
         win::ByteReader reader(bytes, offset);
-        auto dataSize = reader.readDword();
-        auto headerSize = reader.readDword();
+        auto dataSize = reader.ReadDword();
+        auto headerSize = reader.ReadDword();
         if (!dataSize || !headerSize || *headerSize < 32 || *headerSize % 4 || *headerSize > bytes.size() - offset ||
             *dataSize > bytes.size() - offset - *headerSize)
             return std::nullopt;
         win::ByteReader header(bytes.first(offset + *headerSize), offset + 8);
         auto type = WalkId(header);
         auto name = type ? WalkId(header) : std::nullopt;
-        if (!name || !header.align(4))
+        if (!name || !header.Align(4))
             return std::nullopt;
-        auto fixed = header.readBytes(16);
+        auto fixed = header.ReadBytes(16);
         if (!fixed)
             return std::nullopt;
         WalkedEntry entry{*type, *name, static_cast<WORD>((*fixed)[6] | ((*fixed)[7] << 8)), offset + *headerSize,

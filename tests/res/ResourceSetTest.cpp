@@ -101,32 +101,32 @@ struct VersionNode {
 std::optional<VersionNode> parseVersionNode(std::span<const BYTE> all, std::size_t offset)
 {
     win::ByteReader reader(all, offset);
-    auto length = reader.readWord();
-    auto valueLength = reader.readWord();
-    auto type = reader.readWord();
+    auto length = reader.ReadWord();
+    auto valueLength = reader.ReadWord();
+    auto type = reader.ReadWord();
     if (!length || !valueLength || !type || *length < 6 || *length > all.size() - offset)
         return std::nullopt;
     std::span<const BYTE> node = all.first(offset + *length);
-    win::ByteReader inside(node, reader.offset());
-    auto key = inside.readString();
-    if (!key || !inside.align(4))
+    win::ByteReader inside(node, reader.Offset());
+    auto key = inside.ReadString();
+    if (!key || !inside.Align(4))
         return std::nullopt;
     VersionNode result;
     result.key = *key;
     result.type = *type;
     std::size_t valueBytes = *type == 1 ? std::size_t{*valueLength} * 2 : *valueLength;
-    auto value = inside.readBytes(valueBytes);
+    auto value = inside.ReadBytes(valueBytes);
     if (!value)
         return std::nullopt;
     result.value = *value;
-    while (inside.align(4) && inside.remaining() > 0) {
-        std::size_t at = inside.offset();
+    while (inside.Align(4) && inside.Remaining() > 0) {
+        std::size_t at = inside.Offset();
         auto child = parseVersionNode(node, at);
         if (!child)
             return std::nullopt;
         result.children.push_back(std::move(*child));
         auto childLength = readAt<WORD>(node, at);
-        if (!inside.readBytes(childLength))
+        if (!inside.ReadBytes(childLength))
             return std::nullopt;
     }
     return result;

@@ -16,28 +16,28 @@ class ByteReader {
 public:
     explicit ByteReader(std::span<const BYTE> bytes, std::size_t offset = 0) : m_bytes(bytes), m_offset(offset) {}
 
-    std::size_t offset() const { return m_offset; }
-    std::size_t remaining() const { return m_offset <= m_bytes.size() ? m_bytes.size() - m_offset : 0; }
+    std::size_t Offset() const { return m_offset; }
+    std::size_t Remaining() const { return m_offset <= m_bytes.size() ? m_bytes.size() - m_offset : 0; }
 
-    [[nodiscard]] std::optional<BYTE> readByte()
+    [[nodiscard]] std::optional<BYTE> ReadByte()
     {
-        if (remaining() < 1)
+        if (Remaining() < 1)
             return std::nullopt;
         return m_bytes[m_offset++];
     }
 
-    [[nodiscard]] std::optional<WORD> readWord()
+    [[nodiscard]] std::optional<WORD> ReadWord()
     {
-        if (remaining() < 2)
+        if (Remaining() < 2)
             return std::nullopt;
         WORD value = static_cast<WORD>(m_bytes[m_offset] | (m_bytes[m_offset + 1] << 8));
         m_offset += 2;
         return value;
     }
 
-    [[nodiscard]] std::optional<DWORD> readDword()
+    [[nodiscard]] std::optional<DWORD> ReadDword()
     {
-        if (remaining() < 4)
+        if (Remaining() < 4)
             return std::nullopt;
         DWORD value = static_cast<DWORD>(m_bytes[m_offset]) | (static_cast<DWORD>(m_bytes[m_offset + 1]) << 8) |
                       (static_cast<DWORD>(m_bytes[m_offset + 2]) << 16) |
@@ -46,21 +46,21 @@ public:
         return value;
     }
 
-    [[nodiscard]] std::optional<short> readShort()
+    [[nodiscard]] std::optional<short> ReadShort()
     {
-        auto value = readWord();
+        auto value = ReadWord();
         if (!value)
             return std::nullopt;
         return static_cast<short>(*value);
     }
 
     // A NUL-terminated UTF-16 string; an unterminated one fails.
-    [[nodiscard]] std::optional<std::u16string> readString()
+    [[nodiscard]] std::optional<std::u16string> ReadString()
     {
         std::size_t start = m_offset;
         std::u16string text;
         for (;;) {
-            auto unit = readWord();
+            auto unit = ReadWord();
             if (!unit) {
                 m_offset = start;
                 return std::nullopt;
@@ -71,9 +71,9 @@ public:
         }
     }
 
-    [[nodiscard]] std::optional<std::span<const BYTE>> readBytes(std::size_t count)
+    [[nodiscard]] std::optional<std::span<const BYTE>> ReadBytes(std::size_t count)
     {
-        if (remaining() < count)
+        if (Remaining() < count)
             return std::nullopt;
         auto part = m_bytes.subspan(m_offset, count);
         m_offset += count;
@@ -82,7 +82,7 @@ public:
 
     // Moves to the next multiple of `alignment` counted from the start of
     // the span; fails when that lies past the end.
-    [[nodiscard]] bool align(std::size_t alignment)
+    [[nodiscard]] bool Align(std::size_t alignment)
     {
         std::size_t target = (m_offset + alignment - 1) / alignment * alignment;
         if (target > m_bytes.size())

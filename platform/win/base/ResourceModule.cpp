@@ -90,17 +90,17 @@ std::optional<ResourceId> idFromArgument(LPCWSTR value)
 std::optional<ResourceId> readResourceId(ByteReader& reader)
 {
     ByteReader probe = reader;
-    auto first = probe.readWord();
+    auto first = probe.ReadWord();
     if (!first)
         return std::nullopt;
     if (*first == kOrdinalMarker) {
-        auto ordinal = probe.readWord();
+        auto ordinal = probe.ReadWord();
         if (!ordinal)
             return std::nullopt;
         reader = probe;
         return ResourceId::fromOrdinal(*ordinal);
     }
-    auto text = reader.readString();
+    auto text = reader.ReadString();
     if (!text || text->empty())
         return std::nullopt;
     return ResourceId::fromText(std::move(*text));
@@ -166,8 +166,8 @@ private:
         std::size_t offset = 0;
         while (offset < bytes.size()) {
             ByteReader reader(bytes, offset);
-            auto dataSize = reader.readDword();
-            auto headerSize = reader.readDword();
+            auto dataSize = reader.ReadDword();
+            auto headerSize = reader.ReadDword();
             if (!dataSize || !headerSize)
                 return false;
             if (*headerSize < kMinimumHeaderSize || *headerSize % 4 != 0 || *headerSize > bytes.size() - offset)
@@ -182,13 +182,13 @@ private:
             if (!type)
                 return false;
             auto name = readResourceId(header);
-            if (!name || !header.align(4))
+            if (!name || !header.Align(4))
                 return false;
-            auto dataVersion = header.readDword();
-            auto memoryFlags = header.readWord();
-            auto language = header.readWord();
-            auto version = header.readDword();
-            auto characteristics = header.readDword();
+            auto dataVersion = header.ReadDword();
+            auto memoryFlags = header.ReadWord();
+            auto language = header.ReadWord();
+            auto version = header.ReadDword();
+            auto characteristics = header.ReadDword();
             if (!dataVersion || !memoryFlags || !language || !version || !characteristics)
                 return false;
 

@@ -30,11 +30,11 @@ std::optional<std::span<const WCHAR>> findString(HINSTANCE hInstance, UINT uID)
 
     win::ByteReader reader(bytes);
     for (UINT position = 0;; ++position) {
-        auto length = reader.readWord();
+        auto length = reader.ReadWord();
         if (!length)
             return std::nullopt;
-        std::size_t start = reader.offset();
-        if (!reader.readBytes(std::size_t{*length} * 2))
+        std::size_t start = reader.Offset();
+        if (!reader.ReadBytes(std::size_t{*length} * 2))
             return std::nullopt;
         if (position == uID % kStringsPerBlock)
             return std::span<const WCHAR>(reinterpret_cast<const WCHAR*>(data + start), *length);

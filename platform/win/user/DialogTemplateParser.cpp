@@ -14,10 +14,10 @@ constexpr WORD kExtendedSignature = 0xFFFF;
 constexpr WORD kOrdinalMarker = 0xFFFF;
 
 // sz_Or_Ord: 0x0000 for none, 0xFFFF followed by an ordinal, else a string.
-std::optional<NameOrOrdinal> readNameOrOrdinal(ByteReader& reader)
+std::optional<NameOrOrdinal> ReadNameOrOrdinal(ByteReader& reader)
 {
     ByteReader probe = reader;
-    auto first = probe.readWord();
+    auto first = probe.ReadWord();
     if (!first)
         return std::nullopt;
     NameOrOrdinal result;
@@ -26,7 +26,7 @@ std::optional<NameOrOrdinal> readNameOrOrdinal(ByteReader& reader)
         return result;
     }
     if (*first == kOrdinalMarker) {
-        auto ordinal = probe.readWord();
+        auto ordinal = probe.ReadWord();
         if (!ordinal)
             return std::nullopt;
         result.isOrdinal = true;
@@ -34,19 +34,19 @@ std::optional<NameOrOrdinal> readNameOrOrdinal(ByteReader& reader)
         reader = probe;
         return result;
     }
-    auto text = reader.readString();
+    auto text = reader.ReadString();
     if (!text)
         return std::nullopt;
     result.name = std::move(*text);
     return result;
 }
 
-bool readRect(ByteReader& reader, short& x, short& y, short& cx, short& cy)
+bool ReadRect(ByteReader& reader, short& x, short& y, short& cx, short& cy)
 {
-    auto rx = reader.readShort();
-    auto ry = reader.readShort();
-    auto rcx = reader.readShort();
-    auto rcy = reader.readShort();
+    auto rx = reader.ReadShort();
+    auto ry = reader.ReadShort();
+    auto rcx = reader.ReadShort();
+    auto rcy = reader.ReadShort();
     if (!rx || !ry || !rcx || !rcy)
         return false;
     x = *rx;
@@ -56,18 +56,18 @@ bool readRect(ByteReader& reader, short& x, short& y, short& cx, short& cy)
     return true;
 }
 
-bool readClassTitleAndData(ByteReader& reader, DialogItemTemplate& item)
+bool ReadClassTitleAndData(ByteReader& reader, DialogItemTemplate& item)
 {
-    auto windowClass = readNameOrOrdinal(reader);
+    auto windowClass = ReadNameOrOrdinal(reader);
     if (!windowClass)
         return false;
-    auto title = readNameOrOrdinal(reader);
+    auto title = ReadNameOrOrdinal(reader);
     if (!title)
         return false;
-    auto extraCount = reader.readWord();
+    auto extraCount = reader.ReadWord();
     if (!extraCount)
         return false;
-    auto extra = reader.readBytes(*extraCount);
+    auto extra = reader.ReadBytes(*extraCount);
     if (!extra)
         return false;
     item.windowClass = std::move(*windowClass);
@@ -76,61 +76,61 @@ bool readClassTitleAndData(ByteReader& reader, DialogItemTemplate& item)
     return true;
 }
 
-std::optional<DialogItemTemplate> readExtendedItem(ByteReader& reader)
+std::optional<DialogItemTemplate> ReadExtendedItem(ByteReader& reader)
 {
     DialogItemTemplate item;
-    auto helpId = reader.readDword();
-    auto exStyle = reader.readDword();
-    auto style = reader.readDword();
+    auto helpId = reader.ReadDword();
+    auto exStyle = reader.ReadDword();
+    auto style = reader.ReadDword();
     if (!helpId || !exStyle || !style)
         return std::nullopt;
     item.helpId = *helpId;
     item.exStyle = *exStyle;
     item.style = *style;
-    if (!readRect(reader, item.x, item.y, item.cx, item.cy))
+    if (!ReadRect(reader, item.x, item.y, item.cx, item.cy))
         return std::nullopt;
-    auto id = reader.readDword();
+    auto id = reader.ReadDword();
     if (!id)
         return std::nullopt;
     item.id = static_cast<LONG>(*id);
-    if (!readClassTitleAndData(reader, item))
+    if (!ReadClassTitleAndData(reader, item))
         return std::nullopt;
     return item;
 }
 
-std::optional<DialogItemTemplate> readClassicItem(ByteReader& reader)
+std::optional<DialogItemTemplate> ReadClassicItem(ByteReader& reader)
 {
     DialogItemTemplate item;
-    auto style = reader.readDword();
-    auto exStyle = reader.readDword();
+    auto style = reader.ReadDword();
+    auto exStyle = reader.ReadDword();
     if (!style || !exStyle)
         return std::nullopt;
     item.style = *style;
     item.exStyle = *exStyle;
-    if (!readRect(reader, item.x, item.y, item.cx, item.cy))
+    if (!ReadRect(reader, item.x, item.y, item.cx, item.cy))
         return std::nullopt;
-    auto id = reader.readWord();
+    auto id = reader.ReadWord();
     if (!id)
         return std::nullopt;
     // The classic format holds a 16-bit id; 0xFFFF is the conventional -1.
     item.id = static_cast<short>(*id);
-    if (!readClassTitleAndData(reader, item))
+    if (!ReadClassTitleAndData(reader, item))
         return std::nullopt;
     return item;
 }
 
 // Header fields after the ones the two formats order differently.
-bool readHeaderTail(ByteReader& reader, DialogTemplate& dialog)
+bool ReadHeaderTail(ByteReader& reader, DialogTemplate& dialog)
 {
-    if (!readRect(reader, dialog.x, dialog.y, dialog.cx, dialog.cy))
+    if (!ReadRect(reader, dialog.x, dialog.y, dialog.cx, dialog.cy))
         return false;
-    auto menu = readNameOrOrdinal(reader);
+    auto menu = ReadNameOrOrdinal(reader);
     if (!menu)
         return false;
-    auto windowClass = readNameOrOrdinal(reader);
+    auto windowClass = ReadNameOrOrdinal(reader);
     if (!windowClass)
         return false;
-    auto caption = reader.readString();
+    auto caption = reader.ReadString();
     if (!caption)
         return false;
     dialog.menu = std::move(*menu);
@@ -139,23 +139,23 @@ bool readHeaderTail(ByteReader& reader, DialogTemplate& dialog)
     return true;
 }
 
-bool readFont(ByteReader& reader, DialogTemplate& dialog)
+bool ReadFont(ByteReader& reader, DialogTemplate& dialog)
 {
-    auto pointSize = reader.readWord();
+    auto pointSize = reader.ReadWord();
     if (!pointSize)
         return false;
     dialog.pointSize = *pointSize;
     if (dialog.extended) {
-        auto weight = reader.readWord();
-        auto italic = reader.readByte();
-        auto charset = reader.readByte();
+        auto weight = reader.ReadWord();
+        auto italic = reader.ReadByte();
+        auto charset = reader.ReadByte();
         if (!weight || !italic || !charset)
             return false;
         dialog.weight = *weight;
         dialog.italic = *italic;
         dialog.charset = *charset;
     }
-    auto typeface = reader.readString();
+    auto typeface = reader.ReadString();
     if (!typeface)
         return false;
     dialog.typeface = std::move(*typeface);
@@ -170,8 +170,8 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::span<const BYTE> bytes)
     DialogTemplate dialog;
 
     ByteReader probe = reader;
-    auto version = probe.readWord();
-    auto signature = probe.readWord();
+    auto version = probe.ReadWord();
+    auto signature = probe.ReadWord();
     if (!version || !signature)
         return std::nullopt;
     dialog.extended = *signature == kExtendedSignature;
@@ -181,10 +181,10 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::span<const BYTE> bytes)
         if (*version != 1)
             return std::nullopt;
         reader = probe;
-        auto helpId = reader.readDword();
-        auto exStyle = reader.readDword();
-        auto style = reader.readDword();
-        auto count = reader.readWord();
+        auto helpId = reader.ReadDword();
+        auto exStyle = reader.ReadDword();
+        auto style = reader.ReadDword();
+        auto count = reader.ReadWord();
         if (!helpId || !exStyle || !style || !count)
             return std::nullopt;
         dialog.helpId = *helpId;
@@ -192,24 +192,24 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::span<const BYTE> bytes)
         dialog.style = *style;
         itemCount = *count;
     } else {
-        auto style = reader.readDword();
-        auto exStyle = reader.readDword();
-        auto count = reader.readWord();
+        auto style = reader.ReadDword();
+        auto exStyle = reader.ReadDword();
+        auto count = reader.ReadWord();
         if (!style || !exStyle || !count)
             return std::nullopt;
         dialog.style = *style;
         dialog.exStyle = *exStyle;
         itemCount = *count;
     }
-    if (!readHeaderTail(reader, dialog))
+    if (!ReadHeaderTail(reader, dialog))
         return std::nullopt;
-    if ((dialog.style & DS_SETFONT) && !readFont(reader, dialog))
+    if ((dialog.style & DS_SETFONT) && !ReadFont(reader, dialog))
         return std::nullopt;
 
     for (WORD i = 0; i < itemCount; ++i) {
-        if (!reader.align(4))
+        if (!reader.Align(4))
             return std::nullopt;
-        auto item = dialog.extended ? readExtendedItem(reader) : readClassicItem(reader);
+        auto item = dialog.extended ? ReadExtendedItem(reader) : ReadClassicItem(reader);
         if (!item)
             return std::nullopt;
         dialog.items.push_back(std::move(*item));
