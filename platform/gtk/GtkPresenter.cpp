@@ -9,6 +9,7 @@
 #include "platform/gtk/EngineHeaps.h"
 #include "platform/gtk/GtkWayland.h"
 #include "platform/gtk/GtkX11.h"
+#include "platform/gtk/EglOutOfUi.h"
 #include "platform/gtk/SoftwareRendering.h"
 
 namespace display {
@@ -17,6 +18,7 @@ std::unique_ptr<GtkPresenter> GtkPresenter::Create()
 {
     PrepareXlibThreads();
     PreferSoftwareRendering();
+    KeepEglOutOfUiProcess();
     web::KeepEngineHeapsReturningLargeBlocks();
     ChooseDisplayBackends();
     if (!gtk_init_check(nullptr, nullptr))
