@@ -264,6 +264,16 @@ TEST_F(PageFeatures, OtherAddressesOpenInTheDesktopsBrowserAndOtherSchemesNowher
     EXPECT_FALSE(std::filesystem::exists(m_desktop.WorkDir() + "/pwned"));
 }
 
+// The UI process opens no EGL display of its own (it paints in software); the
+// web process must still find the system's EGL for the page's WebGL.
+TEST_F(PageFeatures, PagesDrawWithWebGL)
+{
+    FeaturesShown();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Eventually([&] { return LogHas("event=webgl&value="); })) << "the page did not report";
+    EXPECT_TRUE(LogHas("event=webgl&value=0%2C255%2C0%2C255")) << "no WebGL, or it drew nothing";
+}
+
 TEST_F(PageFeatures, DownloadsAskWhereToSaveAndCancelWritesNothing)
 {
     const WindowGeometry main = FeaturesShown();
