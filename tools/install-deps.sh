@@ -15,6 +15,7 @@ packages=(
   libcpp-httplib-dev         # the demo operator site and the end-to-end tests' server
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libsqlite3-dev             # checking the engine's cookie store before it opens it
+  libegl-dev                 # the UI process loads its (empty) EGL vendor list itself
   xvfb xauth xdotool imagemagick
   openbox wmctrl x11-utils   # the end-to-end tests run under a window manager too (xprop reads its states)
   desktop-file-utils appstream  # validating the desktop entry and the AppStream metadata
