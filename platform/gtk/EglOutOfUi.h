@@ -1,9 +1,9 @@
 // With the views painting in software and GDK kept off GL
 // (SoftwareRendering.h), nothing the UI process draws goes through EGL; yet
 // WebKit opens an EGL display there when the first view loads, which loads
-// Mesa's driver and relocates LLVM (about 12 MiB of anonymous memory, and
-// llvmpipe's threads) for nothing. The web process still opens its own
-// display, where WebGL and video need it.
+// Mesa's driver and relocates LLVM (about 10 MiB of anonymous memory, and
+// time before the first window shows) for nothing. The web process still
+// opens its own display, where WebGL needs it.
 //
 // The EGL dispatch library reads its vendor list once, on first use, from
 // the environment: the UI process reads an empty list before anything else
