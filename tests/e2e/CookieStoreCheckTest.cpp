@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <random>
 
 namespace {
@@ -23,8 +26,19 @@ protected:
     {
         setenv("TZ", "UTC", 1);
         tzset();
-        fs::remove_all(m_root);
-        fs::create_directories(m_root);
+        // A folder of its own under TMPDIR, never in the build tree.
+        std::string pattern = (fs::temp_directory_path() / "varnek-cookie-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
+        m_root = pattern;
+    }
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            std::cerr << "work folder kept: " << m_root << "\n";
+            return;
+        }
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
     }
 
     // A sound store holding one row, as the engine's cookie library keeps them.
@@ -47,9 +61,7 @@ protected:
     std::string Folder() const { return m_root + "/data/varnek"; }
     std::string Store() const { return Folder() + "/cookies.sqlite"; }
 
-    std::string m_root = fs::absolute("cookie-store-work/" +
-                                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                             .string();
+    std::string m_root;
 };
 
 TEST_F(CookieStore, AbsentOrSoundStoresAreLeftAlone)

@@ -34,6 +34,9 @@ inline constexpr int kLoginLinkX = 525;
 inline constexpr int kLoginLinkY = 130 + 216;
 inline constexpr int kLoginFieldX = 230;
 inline constexpr int kLoginFieldY = 130 + 73;
+// The start page's link to the page of features.
+inline constexpr int kFeaturesLinkX = 573;
+inline constexpr int kFeaturesLinkY = 130 + 282;
 inline constexpr int kRetryX = 105;
 inline constexpr int kRetryPageY = 187;
 // The error page's background.

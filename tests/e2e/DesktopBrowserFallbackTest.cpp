@@ -4,7 +4,7 @@
 // when none does, a dialog with the address. Every stand-in writes its name
 // and arguments into one log, so the log shows the order they were tried.
 #include "tests/e2e/DemoPages.h"
-#include "tests/e2e/Desktop.h"
+#include "tests/e2e/LauncherTest.h"
 
 #include "tests/support/ChildProcesses.h"
 
@@ -20,21 +20,18 @@ namespace {
 
 using namespace e2e;
 
-// The start page's link to the page of features, and that page's link
-// that opens the operator's notice in a window of its own.
-constexpr int kFeaturesLinkX = 573;
-constexpr int kFeaturesLinkY = 130 + 282;
+// The features page's link that opens the operator's notice in a window
+// of its own.
 constexpr int kExternalLinkX = 20 + 120;
 constexpr int kExternalLinkY = 130 + 20 + 20;
 constexpr const char* kNotice = "/server/client/notice.html?external=1";
 
-class DesktopBrowserFallback : public ::testing::Test {
+// Each case starts the launcher with a BROWSER of its own.
+class DesktopBrowserFallback : public LauncherTest {
 protected:
-    void SetUp() override
+    bool StartsLauncher() const override { return false; }
+    void PrepareDesktop() override
     {
-        if (const auto missing = Desktop::MissingTool())
-            GTEST_SKIP() << *missing;
-        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
         std::filesystem::create_directories(m_bin);
         std::filesystem::create_directories(m_home + "/data/applications");
         std::filesystem::create_directories(m_home + "/config");
@@ -47,8 +44,6 @@ protected:
             << "[Default Applications]\nx-scheme-handler/http=default-browser.desktop\n"
                "x-scheme-handler/https=default-browser.desktop\n";
     }
-
-    void TearDown() override { e2e::FinishTest(m_desktop); }
 
     // A program in the test's own bin folder that logs how it was called
     // and exits with `status`.
@@ -68,13 +63,10 @@ protected:
         EXPECT_TRUE(m_desktop.StartLauncher(
             {"BROWSER=" + browser, "PATH=" + m_bin + ":" + std::string(path ? path : "/usr/bin:/bin")}))
             << m_desktop.Error();
-        std::optional<WindowGeometry> main;
-        EXPECT_TRUE(Eventually([&] { return (main = FindWindow(m_desktop, true)).has_value(); })) << "no main window";
-        if (!main)
+        const WindowGeometry main = StartPageShown();
+        if (main.id.empty())
             return std::nullopt;
-        EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 1; })) << "start page not loaded";
-        EXPECT_TRUE(m_desktop.ClickUntil(main->x + kFeaturesLinkX, main->y + kFeaturesLinkY,
-                                         [&] { return m_desktop.CountRequests("/server/client/features.html") >= 1; }));
+        OpenFeatures(main);
         return main;
     }
 
@@ -88,25 +80,9 @@ protected:
         return lines;
     }
 
-    // Windows titled exactly with the launcher's caption besides `main`.
-    std::vector<WindowGeometry> Dialogs(const WindowGeometry& main) const
-    {
-        std::vector<WindowGeometry> others;
-        for (const auto& w : m_desktop.VisibleWindows("^Quorvane$")) {
-            if (w.id != main.id)
-                others.push_back(w);
-        }
-        return others;
-    }
-
-    std::string m_workDir =
-        std::filesystem::absolute("e2e-work/" +
-                                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))
-            .string();
-    std::string m_bin = m_workDir + "/bin";
-    std::string m_home = m_workDir + "/home";
-    std::string m_log = m_workDir + "/ways.log";
-    Desktop m_desktop{m_workDir};
+    std::string m_bin = m_desktop.WorkDir() + "/bin";
+    std::string m_home = m_desktop.Home();
+    std::string m_log = m_desktop.WorkDir() + "/ways.log";
 };
 
 TEST_F(DesktopBrowserFallback, TheNextBrowserEntryOpensWhatTheFirstRefused)

@@ -4,7 +4,7 @@
 // notice is the dialog over the window, unless a case starts a notification
 // service on a bus of its own.
 #include "tests/e2e/DemoPages.h"
-#include "tests/e2e/Desktop.h"
+#include "tests/e2e/LauncherTest.h"
 
 #include "tests/support/ChildProcesses.h"
 
@@ -22,10 +22,7 @@ namespace {
 
 using namespace e2e;
 
-// The start page's link to the page of features, and that page's download
-// link.
-constexpr int kFeaturesLinkX = 573;
-constexpr int kFeaturesLinkY = 130 + 282;
+// The features page's download link.
 constexpr int kDownloadLinkX = 20 + 260 + 120;
 constexpr int kDownloadLinkY = 130 + 20 + 120 + 20;
 constexpr const char* kPatchNotes = "Quorvane 1.0 patch notes\nNew server: Azure Dragon.\n";
@@ -160,14 +157,13 @@ private:
     std::vector<std::string> m_notices;
 };
 
-class DownloadNotice : public ::testing::Test {
+// Each case starts the launcher on the session bus it needs.
+class DownloadNotice : public LauncherTest {
 protected:
-    void SetUp() override
+    bool StartsLauncher() const override { return false; }
+    void PrepareDesktop() override
     {
-        if (const auto missing = Desktop::MissingTool())
-            GTEST_SKIP() << *missing;
-        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
-        const std::string home = m_workDir + "/home";
+        const std::string home = m_desktop.Home();
         std::filesystem::create_directories(home + "/config");
         std::filesystem::create_directories(m_downloads);
         std::ofstream(home + "/config/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n";
@@ -179,34 +175,19 @@ protected:
     void StartLauncher(std::string bus = "")
     {
         if (bus.empty())
-            bus = "unix:path=" + m_workDir + "/no-bus";
-        ASSERT_TRUE(m_desktop.StartLauncher({"DBUS_SESSION_BUS_ADDRESS=" + bus, "XDG_RUNTIME_DIR=" + m_workDir}))
+            bus = "unix:path=" + m_desktop.WorkDir() + "/no-bus";
+        ASSERT_TRUE(
+            m_desktop.StartLauncher({"DBUS_SESSION_BUS_ADDRESS=" + bus, "XDG_RUNTIME_DIR=" + m_desktop.WorkDir()}))
             << m_desktop.Error();
     }
 
-    void TearDown() override { e2e::FinishTest(m_desktop); }
-
     std::optional<WindowGeometry> FeaturesShown()
     {
-        std::optional<WindowGeometry> main;
-        EXPECT_TRUE(Eventually([&] { return (main = FindWindow(m_desktop, true)).has_value(); })) << "no main window";
-        if (!main)
+        const WindowGeometry main = StartPageShown();
+        if (main.id.empty())
             return std::nullopt;
-        EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/site.css") >= 1; })) << "start page not loaded";
-        EXPECT_TRUE(m_desktop.ClickUntil(main->x + kFeaturesLinkX, main->y + kFeaturesLinkY,
-                                         [&] { return m_desktop.CountRequests("/server/client/features.html") >= 1; }));
+        OpenFeatures(main);
         return main;
-    }
-
-    // Windows titled exactly with the launcher's caption besides `main`.
-    std::vector<WindowGeometry> Dialogs(const WindowGeometry& main) const
-    {
-        std::vector<WindowGeometry> others;
-        for (const auto& w : m_desktop.VisibleWindows("^Quorvane$")) {
-            if (w.id != main.id)
-                others.push_back(w);
-        }
-        return others;
     }
 
     // Clicks the download link until the chooser shows; its geometry.
@@ -221,12 +202,7 @@ protected:
         return dialogs.front();
     }
 
-    std::string m_workDir =
-        std::filesystem::absolute("e2e-work/" +
-                                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))
-            .string();
-    std::string m_downloads = m_workDir + "/home/Downloads";
-    Desktop m_desktop{m_workDir};
+    std::string m_downloads = m_desktop.Home() + "/Downloads";
 };
 
 TEST_F(DownloadNotice, TheChooserFitsOverItsWindowAndASavedFileIsAnnounced)
@@ -283,7 +259,7 @@ TEST_F(DownloadNotice, WithANotificationServiceTheNoticeIsADesktopNotification)
 {
     if (!childproc::OnPath("dbus-daemon"))
         GTEST_SKIP() << "dbus-daemon missing";
-    NotificationService service(m_workDir + "/notifications");
+    NotificationService service(m_desktop.WorkDir() + "/notifications");
     ASSERT_TRUE(service.Start()) << "no notification service; see dbus-daemon.log";
     StartLauncher(service.Address());
     const auto main = FeaturesShown();

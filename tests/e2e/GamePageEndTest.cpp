@@ -3,7 +3,7 @@
 // game server; and F5 pressed faster than the game loads ends each
 // unfinished page cleanly, the last one left running and taking keys.
 #include "tests/e2e/DemoPages.h"
-#include "tests/e2e/Desktop.h"
+#include "tests/e2e/LauncherTest.h"
 #include "tests/e2e/OwnSite.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,6 @@
 
 namespace {
 
-using e2e::Desktop;
 using e2e::Eventually;
 using e2e::FindWindow;
 using e2e::WindowGeometry;
@@ -57,26 +56,28 @@ Polls PollsOf(const e2e::OwnSite& site)
     return polls;
 }
 
-class GamePageEnd : public ::testing::Test {
+class GamePageEnd : public e2e::LauncherTest {
 protected:
     void SetUp() override
     {
-        if (const auto missing = Desktop::MissingTool())
-            GTEST_SKIP() << *missing;
-        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
-        WritePollingSite(m_site);
-        const auto error = m_site.Start();
-        ASSERT_FALSE(error.has_value()) << *error;
-        ASSERT_TRUE(m_desktop.StartLauncher({m_site.WebHostSetting()})) << m_desktop.Error();
+        LauncherTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(Eventually([&] {
             return (m_list = FindWindow(m_desktop, true)).has_value() &&
                    m_site.Count("/server/client/services.shtml") >= 1;
         })) << "no server list";
     }
-    void TearDown() override { e2e::FinishTest(m_desktop); }
+    void PrepareDesktop() override
+    {
+        WritePollingSite(m_site);
+        const auto error = m_site.Start();
+        ASSERT_FALSE(error.has_value()) << *error;
+    }
+    std::vector<std::string> LauncherEnvironment() const override { return {m_site.WebHostSetting()}; }
 
     // Clicks the list until a new game page polls; its id.
-    std::string OpenGame()
+    std::string OpenPollingGame()
     {
         const std::size_t before = PollsOf(m_site).pages.size();
         EXPECT_TRUE(m_desktop.ClickUntil(m_list->x + 400, m_list->y + 300, [&] {
@@ -86,14 +87,13 @@ protected:
         return pages.size() > before ? pages.back() : "";
     }
 
-    Desktop m_desktop{"e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
     e2e::OwnSite m_site{m_desktop.WorkDir() + "/site"};
     std::optional<WindowGeometry> m_list;
 };
 
 TEST_F(GamePageEnd, AClosedGameWindowsPageStopsAtOnce)
 {
-    const std::string first = OpenGame();
+    const std::string first = OpenPollingGame();
     ASSERT_FALSE(first.empty());
     std::optional<WindowGeometry> game;
     ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
@@ -106,7 +106,7 @@ TEST_F(GamePageEnd, AClosedGameWindowsPageStopsAtOnce)
 
     // A second game polls twenty times, two seconds in which the first page,
     // were it still running, would have polled as often.
-    const std::string second = OpenGame();
+    const std::string second = OpenPollingGame();
     ASSERT_FALSE(second.empty());
     ASSERT_TRUE(Eventually([&] { return PollsOf(m_site).counts[second] >= 20; }));
     EXPECT_LE(PollsOf(m_site).counts[first], atClose) << "the closed game's page goes on polling";
@@ -114,7 +114,7 @@ TEST_F(GamePageEnd, AClosedGameWindowsPageStopsAtOnce)
 
 TEST_F(GamePageEnd, FastF5EndsEveryUnfinishedPageAndTheLastOneRuns)
 {
-    ASSERT_FALSE(OpenGame().empty());
+    ASSERT_FALSE(OpenPollingGame().empty());
     std::optional<WindowGeometry> game;
     ASSERT_TRUE(Eventually([&] { return (game = FindWindow(m_desktop, false)).has_value(); }));
     m_desktop.Click(game->x + game->width / 2, game->y + game->height / 2);

@@ -4,7 +4,7 @@
 // autoplaying element and a hum through Web Audio as its page loads,
 // without a click in the page.
 #include "tests/e2e/DemoPages.h"
-#include "tests/e2e/Desktop.h"
+#include "tests/e2e/LauncherTest.h"
 
 #include "tests/support/ChildProcesses.h"
 
@@ -56,7 +56,7 @@ public:
     // The loudest sample that still counts as silence (dither, rounding).
     static constexpr int kSilence = 4;
 
-    explicit SoundServer(const std::string& folder) : m_folder(std::filesystem::absolute(folder).string()) {}
+    explicit SoundServer(std::string folder) : m_folder(std::move(folder)) {}
     ~SoundServer()
     {
         childproc::Stop(m_pid);
@@ -161,13 +161,6 @@ private:
     pid_t m_pid = -1;
 };
 
-bool LogHas(const Desktop& desktop, const std::string& fragment)
-{
-    const auto log = desktop.RequestLog();
-    return std::any_of(log.begin(), log.end(),
-                       [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
-}
-
 TEST(GameSoundParsing, StreamsAndTheirStatesComeFromTheListing)
 {
     const std::string listing = "Sink Input #12\n\tDriver: protocol-native.c\n\tCorked: no\n\tMute: no\n"
@@ -183,35 +176,27 @@ TEST(GameSoundParsing, StreamsAndTheirStatesComeFromTheListing)
     EXPECT_TRUE(ParseSinkInputs("").empty());
 }
 
-class GameSound : public ::testing::Test {
+// The launcher plays into a sound server of the test's own.
+class GameSound : public LauncherTest {
 protected:
-    void SetUp() override
+    std::optional<std::string> MissingForDesktop() const override
     {
-        if (const auto missing = Desktop::MissingTool())
-            GTEST_SKIP() << *missing;
         if (!childproc::OnPath("pulseaudio") || !childproc::OnPath("pactl"))
-            GTEST_SKIP() << "pulseaudio or pactl missing";
-        std::filesystem::create_directories(m_workDir);
-        ASSERT_TRUE(m_sound.Start()) << "PulseAudio did not start; see pulseaudio.log";
-        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
-        ASSERT_TRUE(m_desktop.StartLauncher({"PULSE_SERVER=" + m_sound.Address()})) << m_desktop.Error();
+            return "pulseaudio or pactl missing";
+        return std::nullopt;
     }
-
-    void TearDown() override { e2e::FinishTest(m_desktop); }
+    void PrepareDesktop() override { ASSERT_TRUE(m_sound.Start()) << "PulseAudio did not start; see pulseaudio.log"; }
+    std::vector<std::string> LauncherEnvironment() const override { return {"PULSE_SERVER=" + m_sound.Address()}; }
 
     // The road to the game with sound; its window.
     std::optional<WindowGeometry> OpenSoundGame()
     {
-        std::optional<WindowGeometry> main;
-        EXPECT_TRUE(Eventually([&] { return (main = FindWindow(m_desktop, true)).has_value(); })) << "no main window";
-        if (!main)
+        const WindowGeometry main = StartPageShown();
+        if (main.id.empty())
             return std::nullopt;
-        EXPECT_TRUE(m_desktop.ClickUntil(main->x + kStartButtonX, main->y + kStartButtonY, [&] {
-            return m_desktop.CountRequests("/server/client/services.shtml") >= 1;
-        }));
         std::optional<WindowGeometry> list;
-        EXPECT_TRUE(Eventually([&] { return (list = FindWindow(m_desktop, true)).has_value(); }));
-        if (!list)
+        OpenServerList(main, list);
+        if (HasFatalFailure())
             return std::nullopt;
         EXPECT_TRUE(m_desktop.ClickUntil(list->x + kFirstServerX, list->y + kSoundServerY,
                                          [&] { return m_desktop.CountRequests(kSoundGame) >= 1; }));
@@ -220,21 +205,19 @@ protected:
         return game;
     }
 
-    std::string m_workDir = "e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    SoundServer m_sound{m_workDir + "/sound"};
-    Desktop m_desktop{m_workDir};
+    SoundServer m_sound{m_desktop.WorkDir() + "/sound"};
 };
 
 TEST_F(GameSound, TheGamePlaysAsItsPageLoadsAndNothingOnceItsWindowIsClosed)
 {
     const auto game = OpenSoundGame();
     ASSERT_TRUE(game.has_value()) << "no game window";
-    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=audio&element=playing"); }))
+    ASSERT_TRUE(Eventually([&] { return LogHas("event=audio&element=playing"); }))
         << "the autoplaying element did not start";
-    ASSERT_TRUE(Eventually([&] { return LogHas(m_desktop, "event=audio&context=running"); }))
+    ASSERT_TRUE(Eventually([&] { return LogHas("event=audio&context=running"); }))
         << "the audio context stayed suspended";
     EXPECT_TRUE(Eventually([&] { return m_sound.Audible(); })) << "the sink plays nothing:\n" << m_sound.Listing();
-    EXPECT_FALSE(LogHas(m_desktop, "event=mousedown")) << "the sound needed no click in the page";
+    EXPECT_FALSE(LogHas("event=mousedown")) << "the sound needed no click in the page";
     m_desktop.Screenshot("01-game-with-sound");
 
     // The caption's close hides the game window; its page plays nothing.

@@ -4,7 +4,7 @@
 // answers, an HTTP error with nothing in it, a damaged cookie store. The
 // launcher stays usable and says what happened.
 #include "tests/e2e/DemoPages.h"
-#include "tests/e2e/Desktop.h"
+#include "tests/e2e/LauncherTest.h"
 #include "tests/support/ChildProcesses.h"
 
 #include <httplib.h>
@@ -23,7 +23,6 @@
 
 namespace {
 
-using e2e::Desktop;
 using e2e::Eventually;
 using e2e::FindWindow;
 using e2e::WindowGeometry;
@@ -140,20 +139,16 @@ std::string Page(const std::string& script, const std::string& body = "")
            body + "<script>" + script + "</script></body></html>";
 }
 
-class HostilePages : public ::testing::Test {
+// Each case serves its pages before it starts the launcher.
+class HostilePages : public e2e::LauncherTest {
 protected:
-    void SetUp() override
+    bool StartsLauncher() const override { return false; }
+    void PrepareDesktop() override
     {
-        if (const auto missing = Desktop::MissingTool())
-            GTEST_SKIP() << *missing;
-        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
-        std::filesystem::create_directories(m_workDir);
         // The desktop's browser: a stand-in that writes down what it was given.
         std::ofstream(m_browser) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$0.args\"\n";
         chmod(m_browser.c_str(), 0755);
     }
-
-    void TearDown() override { e2e::FinishTest(m_desktop); }
 
     WindowGeometry Launch()
     {
@@ -184,21 +179,8 @@ protected:
         return lines;
     }
 
-    // Dialogs of the window: windows titled exactly with its caption.
-    std::vector<WindowGeometry> Dialogs(const WindowGeometry& main) const
-    {
-        std::vector<WindowGeometry> others;
-        for (const auto& w : m_desktop.VisibleWindows("^Quorvane$")) {
-            if (w.id != main.id)
-                others.push_back(w);
-        }
-        return others;
-    }
-
-    std::string m_workDir = "e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::string m_browser = std::filesystem::absolute(m_workDir).string() + "/desktop-browser";
+    std::string m_browser = m_desktop.WorkDir() + "/desktop-browser";
     HostileSite m_site;
-    Desktop m_desktop{m_workDir};
 };
 
 // One click, a thousand window.open calls: the desktop's browser starts

@@ -151,4 +151,21 @@ bool LauncherTest::LogHas(const std::string& fragment) const
                        [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
 }
 
+void LauncherTest::OpenFeatures(const WindowGeometry& main)
+{
+    EXPECT_TRUE(m_desktop.ClickUntil(main.x + kFeaturesLinkX, main.y + kFeaturesLinkY, [&] {
+        return m_desktop.CountRequests("/server/client/features.html") >= 1;
+    })) << "no page of features";
+}
+
+std::vector<WindowGeometry> LauncherTest::Dialogs(const WindowGeometry& main) const
+{
+    std::vector<WindowGeometry> others;
+    for (const auto& w : m_desktop.VisibleWindows("^Quorvane$")) {
+        if (w.id != main.id)
+            others.push_back(w);
+    }
+    return others;
+}
+
 }  // namespace e2e

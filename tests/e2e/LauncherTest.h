@@ -19,7 +19,8 @@
 // test waits for: ScreenshotWhenPainted() (a window shows its page),
 // StartPageScreenshot() (the start page's content has painted),
 // ScreenshotWhenChanged() (something new at a spot), ScreenshotWhenShowing()
-// (a colour at a spot); LogHas() for what a page reported.
+// (a colour at a spot); LogHas() for what a page reported; OpenFeatures()
+// for the page of features, Dialogs() for the dialogs over a window.
 #pragma once
 
 #include "tests/e2e/Desktop.h"
@@ -69,6 +70,12 @@ protected:
     std::string ScreenshotWhenShowing(const std::string& shot, int x, int y, const std::string& colour);
     // Whether a request the pages made holds `fragment`.
     bool LogHas(const std::string& fragment) const;
+    // From the start page in `main` to the page of features, once that is
+    // requested (a failure is added when it is not).
+    void OpenFeatures(const WindowGeometry& main);
+    // The windows titled exactly with the launcher's caption that are not
+    // `main`: the dialogs over it.
+    std::vector<WindowGeometry> Dialogs(const WindowGeometry& main) const;
 
     Desktop m_desktop{"e2e-work/" + TestName()};
 

@@ -33,8 +33,6 @@ using e2e::WindowGeometry;
 // Places in the demo pages, in window coordinates.
 constexpr int kPopupLinkX = 560;  // start page: the server list through window.open
 constexpr int kPopupLinkY = 130 + 246;
-constexpr int kFeaturesLinkX = 573;  // start page: the page of features.html
-constexpr int kFeaturesLinkY = 130 + 282;
 constexpr int kTargetBlankServerY = kFirstServerY + 4 * 32;  // the fifth server, target=_blank
 // features.html lays its controls out on a grid of 240 x 40 cells.
 struct Cell {
@@ -126,8 +124,7 @@ protected:
     {
         WindowGeometry main = StartPageShown();
         StartPageScreenshot("00-start-page", main);
-        EXPECT_TRUE(m_desktop.ClickUntil(main.x + kFeaturesLinkX, main.y + kFeaturesLinkY,
-                                         [&] { return m_desktop.CountRequests("/server/client/features.html") >= 1; }));
+        OpenFeatures(main);
         // The features page has nothing where the start button was.
         m_features =
             ScreenshotWhenShowing("00-features-page", main.x + kStartButtonX, main.y + kStartButtonY, e2e::kPageColor);
@@ -184,18 +181,6 @@ protected:
 
     // What the stand-in browser was given so far, one argument a line.
     std::vector<std::string> BrowserArguments() const { return Lines(childproc::ReadFile(m_browser + ".args")); }
-
-    // The windows titled exactly with the launcher's caption that are not
-    // the given one: a dialog of the window.
-    std::vector<WindowGeometry> OtherWindows(const WindowGeometry& main) const
-    {
-        std::vector<WindowGeometry> others;
-        for (const auto& w : m_desktop.VisibleWindows("^Quorvane$")) {
-            if (w.id != main.id)
-                others.push_back(w);
-        }
-        return others;
-    }
 
     std::string m_downloads = m_desktop.Home() + "/Downloads";
     std::string m_browser = m_desktop.WorkDir() + "/desktop-browser";
@@ -280,19 +265,18 @@ TEST_F(PageFeatures, DownloadsAskWhereToSaveAndCancelWritesNothing)
     ASSERT_FALSE(HasFatalFailure());
     ClickCell(main, kDownloadLink);
     std::vector<WindowGeometry> chooser;
-    ASSERT_TRUE(Eventually([&] { return (chooser = OtherWindows(main)).size() == 1; })) << "no file chooser";
+    ASSERT_TRUE(Eventually([&] { return (chooser = Dialogs(main)).size() == 1; })) << "no file chooser";
     DialogShown("01-file-chooser", chooser[0]);
     EXPECT_TRUE(FilesIn(m_downloads).empty()) << "written before the user chose";
     m_desktop.Key("Escape");
-    ASSERT_TRUE(Eventually([&] { return OtherWindows(main).empty(); })) << "the chooser stayed";
+    ASSERT_TRUE(Eventually([&] { return Dialogs(main).empty(); })) << "the chooser stayed";
     EXPECT_TRUE(FilesIn(m_downloads).empty()) << "a cancelled download left a file";
     EXPECT_EQ(DownloadedAnywhere(), "") << "a cancelled download was written";
 
     // Saved under a name of the user's, in the download folder the chooser
     // opened in.
     ClickCell(main, kDownloadLink);
-    ASSERT_TRUE(Eventually([&] { return (chooser = OtherWindows(main)).size() == 1; }))
-        << "no file chooser the second time";
+    ASSERT_TRUE(Eventually([&] { return (chooser = Dialogs(main)).size() == 1; })) << "no file chooser the second time";
     DialogShown("02-file-chooser-again", chooser[0]);
     // The launcher has dealt with the first download long since: the
     // cancelled one is still nowhere.
@@ -308,7 +292,7 @@ TEST_F(PageFeatures, DownloadsAskWhereToSaveAndCancelWritesNothing)
     // The file can be complete before the desktop has taken the chooser
     // away; what stays is the notice that the file is saved.
     EXPECT_TRUE(Eventually([&] {
-        const auto others = OtherWindows(main);
+        const auto others = Dialogs(main);
         return others.size() == 1 && others.front().id != chooser.front().id;
     })) << "the chooser stayed after saving";
 }
@@ -319,7 +303,7 @@ TEST_F(PageFeatures, ScriptDialogsAreDialogsOfTheWindowTitledWithItsCaption)
     ASSERT_FALSE(HasFatalFailure());
     ClickCell(main, kAlertButton);
     std::vector<WindowGeometry> dialogs;
-    ASSERT_TRUE(Eventually([&] { return (dialogs = OtherWindows(main)).size() == 1; }))
+    ASSERT_TRUE(Eventually([&] { return (dialogs = Dialogs(main)).size() == 1; }))
         << "no dialog titled with the caption";
     DialogShown("01-alert", dialogs[0]);
     EXPECT_FALSE(LogHas("event=alert")) << "the page went on before the dialog was answered";
@@ -329,23 +313,23 @@ TEST_F(PageFeatures, ScriptDialogsAreDialogsOfTheWindowTitledWithItsCaption)
     EXPECT_LE(dialog.x + dialog.width, main.x + main.width);
     m_desktop.Key("Return");
     ASSERT_TRUE(Eventually([&] { return LogHas("event=alert&value=done"); }));
-    ASSERT_TRUE(Eventually([&] { return OtherWindows(main).empty(); }));
+    ASSERT_TRUE(Eventually([&] { return Dialogs(main).empty(); }));
 
     // confirm's answer reaches the page, both ways.
     ClickCell(main, kConfirmButton);
-    ASSERT_TRUE(Eventually([&] { return OtherWindows(main).size() == 1; }));
+    ASSERT_TRUE(Eventually([&] { return Dialogs(main).size() == 1; }));
     m_desktop.Key("Escape");
     ASSERT_TRUE(Eventually([&] { return LogHas("event=confirm&value=false"); }));
-    ASSERT_TRUE(Eventually([&] { return OtherWindows(main).empty(); }));
+    ASSERT_TRUE(Eventually([&] { return Dialogs(main).empty(); }));
     ClickCell(main, kConfirmButton);
-    ASSERT_TRUE(Eventually([&] { return OtherWindows(main).size() == 1; }));
+    ASSERT_TRUE(Eventually([&] { return Dialogs(main).size() == 1; }));
     m_desktop.Key("Return");
     ASSERT_TRUE(Eventually([&] { return LogHas("event=confirm&value=true"); }));
-    ASSERT_TRUE(Eventually([&] { return OtherWindows(main).empty(); }));
+    ASSERT_TRUE(Eventually([&] { return Dialogs(main).empty(); }));
 
     // So does prompt's text.
     ClickCell(main, kPromptButton);
-    ASSERT_TRUE(Eventually([&] { return OtherWindows(main).size() == 1; }));
+    ASSERT_TRUE(Eventually([&] { return Dialogs(main).size() == 1; }));
     m_desktop.Key("ctrl+a");
     m_desktop.Type("Bob");
     m_desktop.Key("Return");
@@ -429,7 +413,7 @@ TEST_F(PageFeaturesUnderWindowManager, ADialogTakesTheKeysOverItsWindow)
     ASSERT_FALSE(HasFatalFailure());
     ClickCell(main, kAlertButton);
     std::vector<WindowGeometry> dialogs;
-    ASSERT_TRUE(Eventually([&] { return (dialogs = OtherWindows(main)).size() == 1; }))
+    ASSERT_TRUE(Eventually([&] { return (dialogs = Dialogs(main)).size() == 1; }))
         << "no dialog titled with the caption";
     DialogShown("01-alert-with-title-bar", dialogs[0]);
     m_desktop.Key("Return");

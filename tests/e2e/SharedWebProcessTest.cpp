@@ -4,7 +4,7 @@
 // limit, its window coming back and then showing the error page, while the
 // launcher and its other windows go on.
 #include "tests/e2e/DemoPages.h"
-#include "tests/e2e/Desktop.h"
+#include "tests/e2e/LauncherTest.h"
 #include "tests/e2e/OwnSite.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,6 @@
 
 namespace {
 
-using e2e::Desktop;
 using e2e::Eventually;
 using e2e::FindWindow;
 using e2e::WindowGeometry;
@@ -44,23 +43,16 @@ void WriteRunawaySite(const e2e::OwnSite& site)
                                     " kept.push(block); }, 20);");
 }
 
-class SharedWebProcess : public ::testing::Test {
+// A case points the launcher at the demo site or at pages of its own.
+class SharedWebProcess : public e2e::LauncherTest {
 protected:
-    void SetUp() override
-    {
-        if (const auto missing = Desktop::MissingTool())
-            GTEST_SKIP() << *missing;
-        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
-    }
-    void TearDown() override { e2e::FinishTest(m_desktop); }
+    bool StartsLauncher() const override { return false; }
 
     bool PixelIs(const WindowGeometry& window, int x, int y, const std::string& colour, const std::string& name)
     {
         const std::string shot = m_desktop.Screenshot(name);
         return m_desktop.PixelAt(shot, window.x + x, window.y + y) == colour;
     }
-
-    Desktop m_desktop{"e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
 };
 
 TEST_F(SharedWebProcess, AfterItIsKilledEveryWindowComesBackInOneNewProcess)

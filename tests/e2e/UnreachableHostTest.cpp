@@ -3,7 +3,7 @@
 // Each shows the engine's error page in the main window, not the host's
 // empty background.
 #include "tests/e2e/DemoPages.h"
-#include "tests/e2e/Desktop.h"
+#include "tests/e2e/LauncherTest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +11,10 @@ namespace {
 
 using namespace e2e;
 
-class UnreachableHost : public ::testing::Test {
+// Each case starts the launcher against a host of its own.
+class UnreachableHost : public LauncherTest {
 protected:
-    void SetUp() override
-    {
-        if (const auto missing = Desktop::MissingTool())
-            GTEST_SKIP() << *missing;
-        ASSERT_TRUE(m_desktop.Start()) << m_desktop.Error();
-    }
-
-    void TearDown() override { e2e::FinishTest(m_desktop); }
-
-    Desktop m_desktop{"e2e-work/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+    bool StartsLauncher() const override { return false; }
 };
 
 TEST_F(UnreachableHost, EachShowsTheErrorPage)
