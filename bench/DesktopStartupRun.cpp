@@ -962,17 +962,22 @@ std::optional<std::string> RunGrowth(Desk& desk, const std::string& runDir, cons
     Pause(options.settleMs);
     result.reloaded = MeasureTree(launcher);
 
+    // The server list closed by its close button and opened again from the
+    // main window.
+    auto reopenList = [&] {
+        const auto clicked = watch.Click(list->x + kSkinCloseX, list->y + kSkinCloseY);
+        main = watch.WaitForMapped(clicked, IsSkinned);
+        if (!main)
+            steps.Fail("the main window did not come back");
+        if (steps.Ok())
+            openList();
+    };
+
     // Open and close games; every kCyclesPerList cycles the server list is
-    // closed and opened again from the main window.
+    // opened anew.
     for (int i = 0; i < kCycles && steps.Ok(); ++i) {
-        if (i > 0 && i % kCyclesPerList == 0) {
-            const auto clicked = watch.Click(list->x + kSkinCloseX, list->y + kSkinCloseY);
-            main = watch.WaitForMapped(clicked, IsSkinned);
-            if (!main)
-                steps.Fail("the main window did not come back");
-            if (steps.Ok())
-                openList();
-        }
+        if (i > 0 && i % kCyclesPerList == 0)
+            reopenList();
         if (i > 0 && steps.Ok())
             openGame();
         if (steps.Ok())
@@ -983,14 +988,6 @@ std::optional<std::string> RunGrowth(Desk& desk, const std::string& runDir, cons
 
     // A fresh list, then games opened and closed on it alone: every closed
     // game window stays (hidden) until the list goes.
-    auto reopenList = [&] {
-        const auto clicked = watch.Click(list->x + kSkinCloseX, list->y + kSkinCloseY);
-        main = watch.WaitForMapped(clicked, IsSkinned);
-        if (!main)
-            steps.Fail("the main window did not come back");
-        if (steps.Ok())
-            openList();
-    };
     if (steps.Ok())
         reopenList();
     for (int i = 1; i <= kLongCycles && steps.Ok(); ++i) {
