@@ -140,8 +140,12 @@ std::optional<std::string> StartXServer(std::vector<std::string> argv, const std
 
 std::optional<std::string> StartXvfb(const std::string& workDir, pid_t& xvfb, std::string& display)
 {
-    return StartXServer({"Xvfb", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, workDir + "/xvfb.log", xvfb,
-                        display);
+    // Without -noreset the server resets whenever its last client leaves and
+    // drops every connection still in its handshake: a first wmctrl poll
+    // that comes and goes while Openbox connects leaves Openbox with "Failed
+    // to open the display".
+    return StartXServer({"Xvfb", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"}, workDir + "/xvfb.log",
+                        xvfb, display);
 }
 
 std::optional<std::string> StartDummyXorg(const std::string& workDir, pid_t& xorg, std::string& display)

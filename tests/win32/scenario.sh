@@ -57,8 +57,10 @@ wait_for() {
 
 start_display() {
   # The process substitution is Xvfb itself, so $! is its pid; it writes
-  # the display's number once it takes connections.
-  exec 5< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log")
+  # the display's number once it takes connections. -noreset: a server that
+  # resets when its last client leaves drops the connections still in their
+  # handshake, Openbox's among them when the first xprop poll ends first.
+  exec 5< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>"$work/xvfb.log")
   xvfb_pid=$!
   local number
   read -r -t 30 number <&5 || fail "Xvfb did not start"
