@@ -1,6 +1,7 @@
 #include "platform/gtk/WebKitDownloads.h"
 
 #include "platform/gtk/WebKitDownloadNotice.h"
+#include "platform/gtk/WebKitShownWindow.h"
 
 #include <glib/gstdio.h>
 #include <webkit2/webkit2.h>
@@ -27,16 +28,6 @@ std::string DownloadFolder()
     return g_get_home_dir();
 }
 
-// The window the download's view is in, while it is shown.
-GtkWindow* ShownWindowOf(WebKitDownload* download)
-{
-    WebKitWebView* view = webkit_download_get_web_view(download);
-    GtkWidget* top = view ? gtk_widget_get_toplevel(GTK_WIDGET(view)) : nullptr;
-    if (!top || !gtk_widget_is_toplevel(top) || !gtk_widget_get_visible(top))
-        return nullptr;
-    return GTK_WINDOW(top);
-}
-
 void TellEnded(WebKitDownload* download, DownloadEnd end, const std::string& reason)
 {
     const char* uri = webkit_download_get_destination(download);
@@ -44,7 +35,8 @@ void TellEnded(WebKitDownload* download, DownloadEnd end, const std::string& rea
     gchar* folder = path ? g_path_get_dirname(path) : nullptr;
     gchar* file = path ? g_filename_display_basename(path) : g_strdup("");
     gchar* folderName = folder ? g_filename_display_name(folder) : g_strdup("");
-    TellDownloadEnded(ShownWindowOf(download), DownloadNotice(end, file, folderName, reason));
+    TellDownloadEnded(ShownWindowOf(webkit_download_get_web_view(download)),
+                      DownloadNotice(end, file, folderName, reason));
     g_free(folderName);
     g_free(file);
     g_free(folder);
@@ -109,7 +101,7 @@ void OnChooserDestroy(GtkWidget* chooser, gpointer data)
 
 gboolean OnDecideDestination(WebKitDownload* download, const gchar* suggested, gpointer)
 {
-    GtkWindow* top = ShownWindowOf(download);
+    GtkWindow* top = ShownWindowOf(webkit_download_get_web_view(download));
     if (!top) {
         webkit_download_cancel(download);
         return TRUE;

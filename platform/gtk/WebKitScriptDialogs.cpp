@@ -1,5 +1,7 @@
 #include "platform/gtk/WebKitScriptDialogs.h"
 
+#include "platform/gtk/WebKitShownWindow.h"
+
 #include <webkit2/webkit2.h>
 
 #include <optional>
@@ -49,11 +51,10 @@ WebKitScriptDialogs::~WebKitScriptDialogs()
 gboolean WebKitScriptDialogs::Pending::OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer data)
 {
     auto* owner = static_cast<WebKitScriptDialogs*>(data);
-    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
+    GtkWindow* parent = ShownWindowOf(view);
     // Nobody could answer it: handled without a dialog, as cancelled.
-    if (!gtk_widget_is_toplevel(top) || !gtk_widget_get_visible(top))
+    if (!parent)
         return TRUE;
-    GtkWindow* parent = GTK_WINDOW(top);
     const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
     // The question before leaving a page is the player's way out, never stopped.
     const bool leaving = type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM;
