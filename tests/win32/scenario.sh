@@ -40,6 +40,7 @@ fail() {
 }
 
 . "$(dirname "$0")/WinePrefixCopy.sh"
+. "$(dirname "$0")/VirtualDisplay.sh"
 copy_wine_prefix "$template" "$work/prefix"
 export WINEPREFIX=$work/prefix
 export WINEDEBUG=-all
@@ -56,15 +57,7 @@ wait_for() {
 }
 
 start_display() {
-  # The process substitution is Xvfb itself, so $! is its pid; it writes
-  # the display's number once it takes connections. -noreset: a server that
-  # resets when its last client leaves drops the connections still in their
-  # handshake, Openbox's among them when the first xprop poll ends first.
-  exec 5< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>"$work/xvfb.log")
-  xvfb_pid=$!
-  local number
-  read -r -t 30 number <&5 || fail "Xvfb did not start"
-  export DISPLAY=:$number
+  start_xvfb 1280x1024x24 "$work/xvfb.log" || fail "Xvfb did not start"
   openbox >"$work/openbox.log" 2>&1 &
   wm_pid=$!
   managed() {

@@ -20,18 +20,12 @@ cleanup() {
 trap cleanup EXIT
 
 . "$(dirname "$0")/../WinePrefixCopy.sh"
+. "$(dirname "$0")/../VirtualDisplay.sh"
 copy_wine_prefix "$template" "$work/prefix"
 export WINEPREFIX=$work/prefix
 export WINEDEBUG=${WINEDEBUG:--all}
 
-# The process substitution is Xvfb itself, so $! is its pid; it writes the
-# display's number once it takes connections. -noreset: a server that resets
-# when its last client leaves drops the connections still in their handshake
-# (Wine's processes come and go on it).
-exec 5< <(exec Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$work/xvfb.log")
-xvfb_pid=$!
-read -r -t 30 number <&5 || { echo "FAIL: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$number
+start_xvfb 1024x768x24 "$work/xvfb.log" || { echo "FAIL: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
 status=0
 wine "$@" || status=$?
