@@ -86,6 +86,13 @@ void LauncherTest::OpenGame(const WindowGeometry& main, std::optional<WindowGeom
     ScreenshotWhenPainted("game-shown", *game);
 }
 
+GameRoad LauncherTest::RoadToAGame()
+{
+    GameRoad road{StartPageShown(), std::nullopt, std::nullopt};
+    OpenGame(road.main, road.list, road.game);
+    return road;
+}
+
 void LauncherTest::ShownWithPageAt(const std::string& id, int x, int y, const std::string& shot)
 {
     std::optional<WindowGeometry> w;

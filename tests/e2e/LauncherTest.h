@@ -14,7 +14,8 @@
 //   StartsLauncher()       false for a test that starts the launcher itself.
 //
 // The road through the launcher: StartPageShown() (the main window with its
-// start page), OpenServerList() and OpenGame(); ShownWithPageAt() for the
+// start page), OpenServerList() and OpenGame(), or RoadToAGame() for all of
+// it; ShownWithPageAt() for the
 // main window at a place; screenshots taken once the screen shows what the
 // test waits for: ScreenshotWhenPainted() (a window shows its page),
 // StartPageScreenshot() (the start page's content has painted),
@@ -32,6 +33,13 @@
 #include <vector>
 
 namespace e2e {
+
+// The windows on the road to a game.
+struct GameRoad {
+    WindowGeometry main;
+    std::optional<WindowGeometry> list;
+    std::optional<WindowGeometry> game;
+};
 
 class LauncherTest : public ::testing::Test {
 protected:
@@ -54,6 +62,8 @@ protected:
     // From the start page on to the server list and from its first server
     // to the game window, once that shows its page.
     void OpenGame(const WindowGeometry& main, std::optional<WindowGeometry>& list, std::optional<WindowGeometry>& game);
+    // StartPageShown() and then OpenGame(); failures are added.
+    GameRoad RoadToAGame();
     // Waits for the launcher window `id` to be on the screen at (x, y) and
     // checks, with a screenshot named `shot`, that it shows its page there.
     void ShownWithPageAt(const std::string& id, int x, int y, const std::string& shot);

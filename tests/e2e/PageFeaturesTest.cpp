@@ -132,14 +132,7 @@ protected:
     }
 
     // The road to a game window, once it shows its page; its geometry.
-    WindowGeometry GameShown()
-    {
-        const WindowGeometry main = StartPageShown();
-        std::optional<WindowGeometry> list;
-        std::optional<WindowGeometry> game;
-        OpenGame(main, list, game);
-        return game.value_or(WindowGeometry{});
-    }
+    WindowGeometry GameShown() { return RoadToAGame().game.value_or(WindowGeometry{}); }
 
     // A screenshot once the dialog in front of `main` has painted.
     std::string DialogShown(const std::string& shot, const WindowGeometry& dialog)

@@ -52,20 +52,16 @@ protected:
 
 TEST_P(RestoreMinimizedGame, BringsBackTheSameGameWhereItWas)
 {
-    const WindowGeometry main = StartPageShown();
-    ASSERT_FALSE(HasFatalFailure());
-    std::optional<WindowGeometry> list;
-    std::optional<WindowGeometry> game;
-    OpenGame(main, list, game);
+    const GameRoad road = RoadToAGame();
     ASSERT_FALSE(HasFatalFailure());
 
-    m_desktop.Minimize(game->id);
-    ASSERT_TRUE(Eventually([&] { return Minimized(game->id); })) << "the window manager's minimize";
-    ScreenshotWhenChanged("01-game-minimized", m_desktop.WorkDir() + "/game-shown.png", game->x + kPageX,
-                          game->y + kPageY);
+    m_desktop.Minimize(road.game->id);
+    ASSERT_TRUE(Eventually([&] { return Minimized(road.game->id); })) << "the window manager's minimize";
+    ScreenshotWhenChanged("01-game-minimized", m_desktop.WorkDir() + "/game-shown.png", road.game->x + kPageX,
+                          road.game->y + kPageY);
 
     // The list and the game share one title, so a title picks neither.
-    const unsigned long gameId = std::strtoul(game->id.c_str(), nullptr, 10);
+    const unsigned long gameId = std::strtoul(road.game->id.c_str(), nullptr, 10);
     const auto listed = WmctrlList(m_desktop);
     const auto entry = std::find_if(listed.begin(), listed.end(), [&](const auto& w) { return w.first == gameId; });
     ASSERT_NE(entry, listed.end()) << "wmctrl -l does not list the minimized game";
@@ -83,16 +79,16 @@ TEST_P(RestoreMinimizedGame, BringsBackTheSameGameWhereItWas)
     }
     std::optional<WindowGeometry> back;
     EXPECT_TRUE(Eventually([&] {
-        back = m_desktop.VisibleLauncherWindow(game->id);
-        return back && back->x == game->x && back->y == game->y && back->width == game->width &&
-               back->height == game->height;
+        back = m_desktop.VisibleLauncherWindow(road.game->id);
+        return back && back->x == road.game->x && back->y == road.game->y && back->width == road.game->width &&
+               back->height == road.game->height;
     })) << Name(GetParam())
         << " did not bring the game back where it was";
     EXPECT_TRUE(Eventually([&] {
-        return m_desktop.Run({"xdotool", "getactivewindow"}).value_or("") == game->id + "\n";
+        return m_desktop.Run({"xdotool", "getactivewindow"}).value_or("") == road.game->id + "\n";
     })) << "the game came back without the keyboard";
     EXPECT_EQ(m_desktop.CountRequests("/game/play.html"), 1) << "the game was loaded again instead of kept";
-    ScreenshotWhenPainted("02-game-restored", back.value_or(*game));
+    ScreenshotWhenPainted("02-game-restored", back.value_or(*road.game));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, RestoreMinimizedGame, ::testing::Values(Way::WmctrlById, Way::AltTab),

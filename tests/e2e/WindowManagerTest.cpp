@@ -97,11 +97,7 @@ TEST_F(UnderWindowManager, AltF4MinimizesTheMainWindowAndTheProcessGoesOn)
 
 TEST_F(UnderWindowManager, GameWindowMovesByItsCaptionAndClosingTheServerListLeavesItMinimized)
 {
-    const WindowGeometry main = StartPageShown();
-    ASSERT_FALSE(HasFatalFailure());
-    std::optional<WindowGeometry> list;
-    std::optional<WindowGeometry> game;
-    OpenGame(main, list, game);
+    const GameRoad road = RoadToAGame();
     ASSERT_FALSE(HasFatalFailure());
     m_desktop.Screenshot("01-game");
 
@@ -109,31 +105,32 @@ TEST_F(UnderWindowManager, GameWindowMovesByItsCaptionAndClosingTheServerListLea
     // button at the new place hides the game window.
     const int dx = -60;
     const int dy = 40;
-    m_desktop.Drag(game->x + 300, game->y + kCaptionY, game->x + 300 + dx, game->y + kCaptionY + dy);
+    m_desktop.Drag(road.game->x + 300, road.game->y + kCaptionY, road.game->x + 300 + dx,
+                   road.game->y + kCaptionY + dy);
     std::optional<WindowGeometry> moved;
     EXPECT_TRUE(Eventually([&] {
-        moved = m_desktop.VisibleLauncherWindow(game->id);
-        return moved && moved->x == game->x + dx && moved->y == game->y + dy;
+        moved = m_desktop.VisibleLauncherWindow(road.game->id);
+        return moved && moved->x == road.game->x + dx && moved->y == road.game->y + dy;
     })) << "the game window did not follow its caption";
-    ScreenshotWhenPainted("02-game-moved", moved.value_or(*game));
-    m_desktop.Click(game->x + dx + game->width - kCaptionCloseFromRight, game->y + dy + kCaptionY);
-    EXPECT_TRUE(Eventually([&] { return !m_desktop.VisibleLauncherWindow(game->id).has_value(); }))
+    ScreenshotWhenPainted("02-game-moved", moved.value_or(*road.game));
+    m_desktop.Click(road.game->x + dx + road.game->width - kCaptionCloseFromRight, road.game->y + dy + kCaptionY);
+    EXPECT_TRUE(Eventually([&] { return !m_desktop.VisibleLauncherWindow(road.game->id).has_value(); }))
         << "the close button at the game window's new place missed";
 
     // Closed through the window manager, the server list goes to the
     // taskbar and the main window comes back with its page.
-    m_desktop.Close(list->id);
-    ShownWithPageAt(main.id, main.x, main.y, "03-main-back");
-    EXPECT_TRUE(Eventually([&] { return Minimized(m_desktop, list->id); })) << "the server list is not minimized";
+    m_desktop.Close(road.list->id);
+    ShownWithPageAt(road.main.id, road.main.x, road.main.y, "03-main-back");
+    EXPECT_TRUE(Eventually([&] { return Minimized(m_desktop, road.list->id); })) << "the server list is not minimized";
     EXPECT_FALSE(m_desktop.LauncherExitStatus(1).has_value());
 
     // Restored from the taskbar, the server list shows its page again.
-    m_desktop.Activate(list->id);
+    m_desktop.Activate(road.list->id);
     EXPECT_TRUE(Eventually([&] {
-        const auto w = m_desktop.VisibleLauncherWindow(list->id);
-        return w && w->x == list->x && w->y == list->y;
+        const auto w = m_desktop.VisibleLauncherWindow(road.list->id);
+        return w && w->x == road.list->x && w->y == road.list->y;
     })) << "the server list did not come back where it was";
-    ScreenshotWhenPainted("04-server-list-restored", *list);
+    ScreenshotWhenPainted("04-server-list-restored", *road.list);
 }
 
 // The window manager's maximize is passed to the window system: the game
@@ -302,36 +299,32 @@ TEST_F(UnderWindowManager, TheSystemMenuOpensFromTheBandAndItsAboutItemShowsTheA
 // the way a taskbar entry would, and it is the same game that comes back.
 TEST_F(UnderWindowManager, AMinimizedGameWindowIsListedAndTheUserRestoresTheSameGame)
 {
-    const WindowGeometry main = StartPageShown();
-    ASSERT_FALSE(HasFatalFailure());
-    std::optional<WindowGeometry> list;
-    std::optional<WindowGeometry> game;
-    OpenGame(main, list, game);
+    const GameRoad road = RoadToAGame();
     ASSERT_FALSE(HasFatalFailure());
     const std::string skipTaskbar = "_NET_WM_STATE_SKIP_TASKBAR";
-    EXPECT_NE(m_desktop.NetWmState(game->id).find(skipTaskbar), std::string::npos)
+    EXPECT_NE(m_desktop.NetWmState(road.game->id).find(skipTaskbar), std::string::npos)
         << "a shown game window has a taskbar entry";
 
-    m_desktop.Minimize(game->id);
-    EXPECT_TRUE(Eventually([&] { return Minimized(m_desktop, game->id); })) << "the window manager's minimize";
-    EXPECT_TRUE(Eventually([&] { return m_desktop.NetWmState(game->id).find(skipTaskbar) == std::string::npos; }))
-        << "the minimized game window is not listed: " << m_desktop.NetWmState(game->id);
-    ScreenshotWhenChanged("01-game-minimized", m_desktop.WorkDir() + "/game-shown.png", game->x + kPageX,
-                          game->y + kPageY);
+    m_desktop.Minimize(road.game->id);
+    EXPECT_TRUE(Eventually([&] { return Minimized(m_desktop, road.game->id); })) << "the window manager's minimize";
+    EXPECT_TRUE(Eventually([&] { return m_desktop.NetWmState(road.game->id).find(skipTaskbar) == std::string::npos; }))
+        << "the minimized game window is not listed: " << m_desktop.NetWmState(road.game->id);
+    ScreenshotWhenChanged("01-game-minimized", m_desktop.WorkDir() + "/game-shown.png", road.game->x + kPageX,
+                          road.game->y + kPageY);
 
-    m_desktop.Activate(game->id);
+    m_desktop.Activate(road.game->id);
     std::optional<WindowGeometry> back;
     EXPECT_TRUE(Eventually([&] {
-        back = m_desktop.VisibleLauncherWindow(game->id);
-        return back && back->x == game->x && back->y == game->y && back->width == game->width;
+        back = m_desktop.VisibleLauncherWindow(road.game->id);
+        return back && back->x == road.game->x && back->y == road.game->y && back->width == road.game->width;
     })) << "the game window did not come back where it was";
-    EXPECT_TRUE(Eventually([&] { return m_desktop.NetWmState(game->id).find(skipTaskbar) != std::string::npos; }))
+    EXPECT_TRUE(Eventually([&] { return m_desktop.NetWmState(road.game->id).find(skipTaskbar) != std::string::npos; }))
         << "restored, the game window is off the taskbar again";
     EXPECT_EQ(m_desktop.CountRequests("/game/play.html"), 1) << "the game was loaded again instead of kept";
-    ScreenshotWhenPainted("02-game-restored", back.value_or(*game));
+    ScreenshotWhenPainted("02-game-restored", back.value_or(*road.game));
     // Still the window system's game window: its caption's close button hides it.
-    m_desktop.Click(game->x + game->width - kCaptionCloseFromRight, game->y + kCaptionY);
-    EXPECT_TRUE(Eventually([&] { return !m_desktop.VisibleLauncherWindow(game->id).has_value(); }));
+    m_desktop.Click(road.game->x + road.game->width - kCaptionCloseFromRight, road.game->y + kCaptionY);
+    EXPECT_TRUE(Eventually([&] { return !m_desktop.VisibleLauncherWindow(road.game->id).has_value(); }));
 }
 
 // A desktop scaled to twice its pixels (GDK_SCALE), with its text scaled
@@ -388,26 +381,22 @@ protected:
 
 TEST_F(DesktopWithAPanel, TheGameWindowFitsTheWorkAreaAndMaximizesOverIt)
 {
-    const WindowGeometry main = StartPageShown();
-    ASSERT_FALSE(HasFatalFailure());
-    std::optional<WindowGeometry> list;
-    std::optional<WindowGeometry> game;
-    OpenGame(main, list, game);
+    const GameRoad road = RoadToAGame();
     ASSERT_FALSE(HasFatalFailure());
     const int workHeight = 1024 - kPanelHeight;
-    EXPECT_EQ(game->width, 1024);
-    EXPECT_LT(game->height, 780) << "the game window is sized from the whole screen";
-    EXPECT_LE(game->y + game->height, workHeight) << "the game window reaches under the panel";
-    m_desktop.ToggleMaximized(game->id);
+    EXPECT_EQ(road.game->width, 1024);
+    EXPECT_LT(road.game->height, 780) << "the game window is sized from the whole screen";
+    EXPECT_LE(road.game->y + road.game->height, workHeight) << "the game window reaches under the panel";
+    m_desktop.ToggleMaximized(road.game->id);
     std::optional<WindowGeometry> big;
     EXPECT_TRUE(Eventually([&] {
-        big = m_desktop.VisibleLauncherWindow(game->id);
+        big = m_desktop.VisibleLauncherWindow(road.game->id);
         return big && big->x == 0 && big->y == 0 && big->width == 1280 && big->height == workHeight;
     })) << "not maximized over the work area: "
         << (big ? big->width : -1) << " x " << (big ? big->height : -1);
-    ScreenshotWhenPainted("01-game-maximized-above-the-panel", big.value_or(*game));
+    ScreenshotWhenPainted("01-game-maximized-above-the-panel", big.value_or(*road.game));
     m_desktop.Click(1280 - kCaptionCloseFromRight, kCaptionY);
-    EXPECT_TRUE(Eventually([&] { return !m_desktop.VisibleLauncherWindow(game->id).has_value(); }))
+    EXPECT_TRUE(Eventually([&] { return !m_desktop.VisibleLauncherWindow(road.game->id).has_value(); }))
         << "the caption's close missed";
 }
 
@@ -416,20 +405,17 @@ TEST_F(DesktopWithAPanel, TheGameWindowFitsTheWorkAreaAndMaximizesOverIt)
 // not the dialog face beneath the page (COLOR_BTNFACE).
 TEST_F(UnderWindowManager, AReloadedGameWindowShowsNoBlankFrame)
 {
-    const WindowGeometry main = StartPageShown();
+    const GameRoad road = RoadToAGame();
     ASSERT_FALSE(HasFatalFailure());
-    std::optional<WindowGeometry> list;
-    std::optional<WindowGeometry> game;
-    OpenGame(main, list, game);
-    ASSERT_FALSE(HasFatalFailure());
-    m_desktop.Focus(game->id);
+    m_desktop.Focus(road.game->id);
     const auto shots = m_desktop.ScreenshotsAround("reload", 16, [&] { m_desktop.Key("F5"); });
     EXPECT_TRUE(Eventually([&] { return m_desktop.CountRequests("/game/play.html") >= 2; })) << "F5 did not reload";
     const std::string blank = "srgb(240,240,240)";
     int newGame = 0;
     for (const std::string& png : shots) {
-        const auto centre = m_desktop.PixelAt(png, game->x + game->width / 2, game->y + game->height / 2);
-        const auto corner = m_desktop.PixelAt(png, game->x + 40, game->y + 60);
+        const auto centre =
+            m_desktop.PixelAt(png, road.game->x + road.game->width / 2, road.game->y + road.game->height / 2);
+        const auto corner = m_desktop.PixelAt(png, road.game->x + 40, road.game->y + 60);
         EXPECT_NE(centre, blank) << png << " shows a blank game window";
         EXPECT_NE(corner, blank) << png << " shows a blank game window";
         newGame += centre.has_value() ? 1 : 0;
