@@ -438,6 +438,17 @@ std::vector<std::string> Desktop::ManagedWindows() const
     return ids;
 }
 
+bool Desktop::Managed(const std::string& windowId) const
+{
+    const auto ids = ManagedWindows();
+    return std::find(ids.begin(), ids.end(), windowId) != ids.end();
+}
+
+bool Desktop::Minimized(const std::string& windowId) const
+{
+    return Managed(windowId) && !VisibleLauncherWindow(windowId);
+}
+
 std::string Desktop::NetWmState(const std::string& windowId) const
 {
     return Run({"xprop", "-id", windowId, "_NET_WM_STATE"}).value_or("");

@@ -170,6 +170,10 @@ public:
     // (a hidden window has none); with VisibleWindows this tells a
     // minimized window from a hidden one.
     std::vector<std::string> ManagedWindows() const;
+    // Whether the window manager manages the window; minimized: it does,
+    // but the window is not on the screen.
+    bool Managed(const std::string& windowId) const;
+    bool Minimized(const std::string& windowId) const;
     // The window's _NET_WM_STATE as xprop prints it (the atoms, comma
     // separated), empty when it has none.
     std::string NetWmState(const std::string& windowId) const;

@@ -42,12 +42,6 @@ std::vector<std::pair<unsigned long, std::string>> WmctrlList(const Desktop& des
 class RestoreMinimizedGame : public LauncherTest, public ::testing::WithParamInterface<Way> {
 protected:
     bool WithWindowManager() const override { return true; }
-
-    bool Minimized(const std::string& id) const
-    {
-        const auto ids = m_desktop.ManagedWindows();
-        return std::find(ids.begin(), ids.end(), id) != ids.end() && !m_desktop.VisibleLauncherWindow(id);
-    }
 };
 
 TEST_P(RestoreMinimizedGame, BringsBackTheSameGameWhereItWas)
@@ -56,7 +50,7 @@ TEST_P(RestoreMinimizedGame, BringsBackTheSameGameWhereItWas)
     ASSERT_FALSE(HasFatalFailure());
 
     m_desktop.Minimize(road.game->id);
-    ASSERT_TRUE(Eventually([&] { return Minimized(road.game->id); })) << "the window manager's minimize";
+    ASSERT_TRUE(Eventually([&] { return m_desktop.Minimized(road.game->id); })) << "the window manager's minimize";
     ScreenshotWhenChanged("01-game-minimized", m_desktop.WorkDir() + "/game-shown.png", road.game->x + kPageX,
                           road.game->y + kPageY);
 

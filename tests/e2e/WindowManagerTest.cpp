@@ -11,25 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace {
 
 using childproc::OnPath;
 // The desktop, its waits and the demo pages' coordinates.
 using namespace e2e;
-
-bool Managed(const Desktop& desktop, const std::string& id)
-{
-    const auto ids = desktop.ManagedWindows();
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-// Minimized: on the window manager's list but not on the screen.
-bool Minimized(const Desktop& desktop, const std::string& id)
-{
-    return Managed(desktop, id) && !desktop.VisibleLauncherWindow(id);
-}
 
 class UnderWindowManager : public LauncherTest {
 protected:
@@ -58,7 +44,7 @@ TEST_F(UnderWindowManager, SkinDragMovesTheWindowAndMinimizeRestoreKeepItsPlaceA
     ShownWithPageAt(main.id, x, y, "01-moved");
     ASSERT_FALSE(HasFatalFailure());
     m_desktop.Click(x + kMainMinimizeX, y + kMainMinimizeY);
-    EXPECT_TRUE(Eventually([&] { return Minimized(m_desktop, main.id); }))
+    EXPECT_TRUE(Eventually([&] { return m_desktop.Minimized(main.id); }))
         << "the minimize button at the window's new place missed";
 
     // Restored and minimized again through the window manager.
@@ -66,7 +52,7 @@ TEST_F(UnderWindowManager, SkinDragMovesTheWindowAndMinimizeRestoreKeepItsPlaceA
     ShownWithPageAt(main.id, x, y, "02-restored");
     ASSERT_FALSE(HasFatalFailure());
     m_desktop.Minimize(main.id);
-    EXPECT_TRUE(Eventually([&] { return Minimized(m_desktop, main.id); })) << "the window manager's minimize";
+    EXPECT_TRUE(Eventually([&] { return m_desktop.Minimized(main.id); })) << "the window manager's minimize";
     m_desktop.Activate(main.id);
     ShownWithPageAt(main.id, x, y, "03-restored-again");
     ASSERT_FALSE(HasFatalFailure());
@@ -86,7 +72,7 @@ TEST_F(UnderWindowManager, AltF4MinimizesTheMainWindowAndTheProcessGoesOn)
     m_desktop.Activate(main.id);
     Focused(main.id);
     m_desktop.Key("alt+F4");
-    EXPECT_TRUE(Eventually([&] { return Minimized(m_desktop, main.id); }))
+    EXPECT_TRUE(Eventually([&] { return m_desktop.Minimized(main.id); }))
         << "Alt+F4 did not minimize: " << m_desktop.NetWmState(main.id) << ", active " << m_desktop.ActiveWindow()
         << ", focus " << m_desktop.Run({"xdotool", "getwindowfocus"}).value_or("none")
         << m_desktop.Run({"xprop", "-id", main.id, "_NET_WM_ALLOWED_ACTIONS", "WM_STATE"}).value_or("");
@@ -121,7 +107,7 @@ TEST_F(UnderWindowManager, GameWindowMovesByItsCaptionAndClosingTheServerListLea
     // taskbar and the main window comes back with its page.
     m_desktop.Close(road.list->id);
     ShownWithPageAt(road.main.id, road.main.x, road.main.y, "03-main-back");
-    EXPECT_TRUE(Eventually([&] { return Minimized(m_desktop, road.list->id); })) << "the server list is not minimized";
+    EXPECT_TRUE(Eventually([&] { return m_desktop.Minimized(road.list->id); })) << "the server list is not minimized";
     EXPECT_FALSE(m_desktop.LauncherExitStatus(1).has_value());
 
     // Restored from the taskbar, the server list shows its page again.
@@ -263,9 +249,8 @@ TEST_F(UnderWindowManager, EveryControlWorksWhereverTheWindowManagerPutTheWindow
     ScreenshotWhenPainted("06-game-aside", game.value_or(before));
     m_desktop.Click(closeX, closeY);
     ShownWithPageAt(main.id, main.x, main.y, "07-main-back");
-    EXPECT_TRUE(Eventually([&] {
-        return !Managed(m_desktop, before.id) && !m_desktop.VisibleLauncherWindow(list->id);
-    })) << "the server list's close button did not close the list and its game";
+    EXPECT_TRUE(Eventually([&] { return !m_desktop.Managed(before.id) && !m_desktop.VisibleLauncherWindow(list->id); }))
+        << "the server list's close button did not close the list and its game";
 }
 
 // Openbox keeps Alt+Space for its own window menu; a right-button press on
@@ -306,7 +291,7 @@ TEST_F(UnderWindowManager, AMinimizedGameWindowIsListedAndTheUserRestoresTheSame
         << "a shown game window has a taskbar entry";
 
     m_desktop.Minimize(road.game->id);
-    EXPECT_TRUE(Eventually([&] { return Minimized(m_desktop, road.game->id); })) << "the window manager's minimize";
+    EXPECT_TRUE(Eventually([&] { return m_desktop.Minimized(road.game->id); })) << "the window manager's minimize";
     EXPECT_TRUE(Eventually([&] { return m_desktop.NetWmState(road.game->id).find(skipTaskbar) == std::string::npos; }))
         << "the minimized game window is not listed: " << m_desktop.NetWmState(road.game->id);
     ScreenshotWhenChanged("01-game-minimized", m_desktop.WorkDir() + "/game-shown.png", road.game->x + kPageX,
@@ -345,7 +330,7 @@ TEST_F(ScaledDesktop, WindowsKeepTheirPixelSizesAndTheirButtonsWork)
     ShownWithPageAt(main.id, 240, 257, "01-main");
     ASSERT_FALSE(HasFatalFailure());
     m_desktop.Click(main.x + kMainMinimizeX, main.y + kMainMinimizeY);
-    EXPECT_TRUE(Eventually([&] { return Minimized(m_desktop, main.id); })) << "the minimize button missed";
+    EXPECT_TRUE(Eventually([&] { return m_desktop.Minimized(main.id); })) << "the minimize button missed";
     m_desktop.Activate(main.id);
     ShownWithPageAt(main.id, main.x, main.y, "02-restored");
     ASSERT_FALSE(HasFatalFailure());
