@@ -69,7 +69,7 @@ void AttachAndSubclass(CWnd* pWnd, HWND hWnd)
     // The walk only has objects to ask once a window is attached.
     [[maybe_unused]] static const bool bFilterInstalled = (AfxInstallMessageFilter(), true);
     ThreadState& state = State();
-    assert(pWnd->m_hWnd == nullptr && state.permanentWnds.count(hWnd) == 0);
+    assert(pWnd->m_hWnd == nullptr && !state.permanentWnds.contains(hWnd));
     state.temporaryWnds.erase(hWnd);
     state.permanentWnds[hWnd] = pWnd;
     pWnd->m_hWnd = hWnd;
