@@ -45,3 +45,11 @@ if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok 
   fi
   "$(dirname "$0")/apt-install-missing.sh" wine32:i386
 fi
+
+# What Wine loads when it finds it (X extensions for its windows, fonts,
+# TLS, sound, OpenGL): apt recommends these and the tests under Wine ran
+# with them, but the line above installs without recommends.
+wine_libraries=(libcups2 libdbus-1-3 libgl1 libgnutls30 libgssapi-krb5-2 libkrb5-3 libodbc2 libosmesa6 libsdl2-2.0-0
+  libv4l-0 libvulkan1 libxcomposite1 libxcursor1 libxfixes3 libxi6 libxinerama1 libxrandr2 libxrender1 libxxf86vm1
+  libgl1-mesa-dri libasound2-plugins gstreamer1.0-plugins-good)
+"$(dirname "$0")/apt-install-missing.sh" fonts-liberation fonts-wine "${wine_libraries[@]}" "${wine_libraries[@]/%/:i386}"
