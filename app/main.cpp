@@ -9,8 +9,12 @@
 // backends installed here, explicitly, before anything creates a window: the
 // GTK 3 presenter under the window system and the WebKitGTK engine under
 // every browser view, its inner windows made by the framework's view site.
-// The backend knows neither the window system nor the framework; this is
-// where they meet. The command line goes to the window system (for
+// The engine is a module of its own, loaded on another thread once GTK has
+// started: views made before it is there hold their inner windows and wait
+// for it, so the main window shows its skin while the engine's libraries
+// are linked. A module that cannot be loaded is reported and leaves the
+// windows without pages. The backend knows neither the window system nor
+// the framework; this is where they meet. The command line goes to the window system (for
 // GetCommandLineW and the restart registration); then the framework runs the
 // application object.
 // On Windows the system is the window system and the display; the entry
@@ -31,10 +35,10 @@
 #endif
 #elif defined(VARNEK_GTK_BACKEND)
 #include "platform/afx/ViewSiteWindow.h"
+#include "platform/gtk/EngineModule.h"
 #include "platform/gtk/GtkPresenter.h"
 #include "platform/gtk/GtkProgramName.h"
-#include "platform/gtk/WebKitEngine.h"
-#include "platform/web/Engine.h"
+#include "platform/web/DeferredEngine.h"
 #include "platform/win/base/StartupServices.h"
 #include "platform/win/user/WindowSystem.h"
 #endif
@@ -75,12 +79,18 @@ int main(int argc, char** argv)
                      argv[0]);
         return 1;
     }
+    web::ViewSiteFactory makeSite = web::DeferEngines(&afx::MakeViewSite);
+    display::LoadEngineModule(display::EngineModulePath(), [presenter, makeSite](display::EngineModuleEntry entry,
+                                                                                 const std::string& error) {
+        if (!entry)
+            std::fprintf(stderr, "varnek: cannot load the web engine, the windows show no pages: %s\n", error.c_str());
+        web::EnginesArrived(entry ? entry(*presenter, makeSite) : web::EngineFactory());
+    });
     // The windows' class on X11 and application id on Wayland, which the
     // desktop entry's StartupWMClass names.
     display::SetGtkProgramName("varnek");
     win::SetCommandLine(argc, argv);
     win::InstallWindowSystem(*presenter);
-    web::SetEngineFactory(web::MakeWebKitEngineFactory(*presenter, &afx::MakeViewSite));
     return AfxWinMain(argc, argv);
 #else
     std::fprintf(stderr, "varnek: this build has no display backend (GTK 3 / WebKitGTK was not found or "

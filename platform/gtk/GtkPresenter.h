@@ -25,6 +25,7 @@
 
 #include "platform/display/InputSink.h"
 #include "platform/display/Presenter.h"
+#include "platform/gtk/ForeignViewHost.h"
 
 #include <functional>
 #include <map>
@@ -35,21 +36,10 @@
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkEventWindowState GdkEventWindowState;
 typedef union _GdkEvent GdkEvent;
-typedef struct _GdkRGBA GdkRGBA;
 
 namespace display {
 
-// Where a foreign view belongs in its top-level window, in window
-// coordinates: its whole rectangle, and the part of it that shows once the
-// windows it lies in have cut it to their client areas.
-struct ForeignPlace {
-    Rect view;
-    Rect visible;
-};
-// nullopt while the view is not to be shown.
-using ForeignPlacement = std::function<std::optional<ForeignPlace>()>;
-
-class GtkPresenter final : public Presenter {
+class GtkPresenter final : public Presenter, public ForeignViewHost {
 public:
     // Opens the default display; nullptr when there is none.
     [[nodiscard]] static std::unique_ptr<GtkPresenter> Create();
@@ -57,18 +47,12 @@ public:
     GtkPresenter(const GtkPresenter&) = delete;
     GtkPresenter& operator=(const GtkPresenter&) = delete;
 
-    // Lays `widget` over the top-level window `topLevel` on behalf of its
-    // child window `child`: input the widget receives goes through the
-    // sink's foreign-input filter for `child` first. The presenter holds a
-    // reference until RemoveForeignView. False when `topLevel` is unknown.
-    [[nodiscard]] bool AddForeignView(WindowId topLevel, WindowId child, GtkWidget* widget, ForeignPlacement placement);
-    void RemoveForeignView(GtkWidget* widget);
-    // Asks every foreign view for its placement again.
-    void PlaceForeignViews();
-    // What shows where the view lies until it paints itself (a web view
-    // before its first frame): nothing by default, which leaves the
-    // window's own face.
-    void SetForeignBackground(GtkWidget* widget, const GdkRGBA& colour);
+    // ForeignViewHost
+    [[nodiscard]] bool AddForeignView(WindowId topLevel, WindowId child, GtkWidget* widget,
+                                      ForeignPlacement placement) override;
+    void RemoveForeignView(GtkWidget* widget) override;
+    void PlaceForeignViews() override;
+    void SetForeignBackground(GtkWidget* widget, const GdkRGBA& colour) override;
 
     InputSink* Sink() const { return m_sink; }
 

@@ -1,7 +1,7 @@
 // The cookie store is checked before the engine opens it: a damaged one is
 // moved aside under a dated name, never deleted, and a data folder that
 // cannot be written is said so.
-#include "platform/gtk/CookieStoreCheck.h"
+#include "platform/webkit/CookieStoreCheck.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

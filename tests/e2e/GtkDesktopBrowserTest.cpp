@@ -1,7 +1,7 @@
 // How an address for the desktop's browser becomes a command: BROWSER's
 // commands split into words without a shell, the address always one word's
 // part, never words of its own.
-#include "platform/gtk/GtkDesktopBrowser.h"
+#include "platform/webkit/GtkDesktopBrowser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/WebKitCrashRecovery.h"
+#include "platform/webkit/WebKitCrashRecovery.h"
 
 #include <gtest/gtest.h>
 

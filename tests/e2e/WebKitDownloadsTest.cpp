@@ -1,7 +1,7 @@
 // The name a download is offered under: a plain file name in the chosen
 // folder whatever the page suggested.
-#include "platform/gtk/WebKitDownloadNotice.h"
-#include "platform/gtk/WebKitDownloads.h"
+#include "platform/webkit/WebKitDownloadNotice.h"
+#include "platform/webkit/WebKitDownloads.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Which failed loads show the engine's error page in a WebKitGTK view.
-#include "platform/gtk/WebKitErrorPage.h"
+#include "platform/webkit/WebKitErrorPage.h"
 
 #include <gtest/gtest.h>
 

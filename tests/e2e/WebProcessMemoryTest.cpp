@@ -1,4 +1,4 @@
-#include "platform/gtk/WebProcessMemory.h"
+#include "platform/webkit/WebProcessMemory.h"
 
 #include <gtest/gtest.h>
 

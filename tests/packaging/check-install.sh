@@ -24,6 +24,7 @@ mkdir -p "$work"
 fail() { echo "FAIL: $*"; exit 1; }
 
 expected="bin/varnek
+lib/varnek/varnek-webkit.so
 share/applications/varnek.desktop
 share/icons/hicolor/16x16/apps/varnek.png
 share/icons/hicolor/256x256/apps/varnek.png

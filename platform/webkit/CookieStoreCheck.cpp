@@ -1,4 +1,4 @@
-#include "platform/gtk/CookieStoreCheck.h"
+#include "platform/webkit/CookieStoreCheck.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>

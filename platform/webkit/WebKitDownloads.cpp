@@ -1,7 +1,7 @@
-#include "platform/gtk/WebKitDownloads.h"
+#include "platform/webkit/WebKitDownloads.h"
 
-#include "platform/gtk/WebKitDownloadNotice.h"
-#include "platform/gtk/WebKitShownWindow.h"
+#include "platform/webkit/WebKitDownloadNotice.h"
+#include "platform/webkit/WebKitShownWindow.h"
 
 #include <glib/gstdio.h>
 #include <webkit2/webkit2.h>

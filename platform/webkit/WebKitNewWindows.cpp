@@ -1,6 +1,6 @@
-#include "platform/gtk/WebKitNewWindows.h"
+#include "platform/webkit/WebKitNewWindows.h"
 
-#include "platform/gtk/GtkDesktopBrowser.h"
+#include "platform/webkit/GtkDesktopBrowser.h"
 #include "platform/gtk/GtkText.h"
 
 #include <webkit2/webkit2.h>

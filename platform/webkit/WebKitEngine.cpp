@@ -1,20 +1,20 @@
-#include "platform/gtk/WebKitEngine.h"
+#include "platform/webkit/WebKitEngine.h"
 
-#include "platform/gtk/GtkPresenter.h"
+#include "platform/gtk/ForeignViewHost.h"
 #include "platform/gtk/GtkText.h"
 #include "platform/gtk/HostBackground.h"
-#include "platform/gtk/WebKitAccelerators.h"
-#include "platform/gtk/WebKitContext.h"
-#include "platform/gtk/WebKitCrashRecovery.h"
-#include "platform/gtk/WebKitDocument.h"
-#include "platform/gtk/WebKitDownloads.h"
-#include "platform/gtk/WebKitErrorPage.h"
-#include "platform/gtk/WebKitFullScreen.h"
-#include "platform/gtk/WebKitLoadWatch.h"
-#include "platform/gtk/WebKitNewWindows.h"
-#include "platform/gtk/WebKitScriptDialogs.h"
-#include "platform/gtk/WebKitSound.h"
-#include "platform/gtk/WebViewRetirement.h"
+#include "platform/webkit/WebKitAccelerators.h"
+#include "platform/webkit/WebKitContext.h"
+#include "platform/webkit/WebKitCrashRecovery.h"
+#include "platform/webkit/WebKitDocument.h"
+#include "platform/webkit/WebKitDownloads.h"
+#include "platform/webkit/WebKitErrorPage.h"
+#include "platform/webkit/WebKitFullScreen.h"
+#include "platform/webkit/WebKitLoadWatch.h"
+#include "platform/webkit/WebKitNewWindows.h"
+#include "platform/webkit/WebKitScriptDialogs.h"
+#include "platform/webkit/WebKitSound.h"
+#include "platform/webkit/WebViewRetirement.h"
 #include "platform/web/ViewSite.h"
 #include "platform/win/base/WinBase.h"
 
@@ -69,8 +69,8 @@ std::u16string FromUtf8(const char* text) { return text ? display::Utf16FromUtf8
 
 class WebKitEngine final : public Engine, private ViewEvents {
 public:
-    static std::unique_ptr<Engine> Create(display::GtkPresenter& presenter, const ViewSiteFactory& makeSite, HWND view,
-                                          EngineHost& host);
+    static std::unique_ptr<Engine> Create(display::ForeignViewHost& presenter, const ViewSiteFactory& makeSite,
+                                          HWND view, EngineHost& host);
     ~WebKitEngine() override;
 
     HWND Window() const override { return m_site ? m_site->Window() : nullptr; }
@@ -81,7 +81,7 @@ public:
     void ExitFullScreen() override;
 
 private:
-    WebKitEngine(display::GtkPresenter& presenter, EngineHost& host) : m_presenter(presenter), m_host(host) {}
+    WebKitEngine(display::ForeignViewHost& presenter, EngineHost& host) : m_presenter(presenter), m_host(host) {}
 
     [[nodiscard]] bool Build(const ViewSiteFactory& makeSite, HWND view);
     // The web view and what watches it, made anew after its process ended
@@ -105,7 +105,7 @@ private:
                                   gpointer data);
     static gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data);
 
-    display::GtkPresenter& m_presenter;
+    display::ForeignViewHost& m_presenter;
     EngineHost& m_host;
     std::unique_ptr<ViewSite> m_site;
     WebKitWebView* m_view = nullptr;
@@ -121,7 +121,7 @@ private:
     std::unique_ptr<WebKitScriptDialogs> m_scriptDialogs;
 };
 
-std::unique_ptr<Engine> WebKitEngine::Create(display::GtkPresenter& presenter, const ViewSiteFactory& makeSite,
+std::unique_ptr<Engine> WebKitEngine::Create(display::ForeignViewHost& presenter, const ViewSiteFactory& makeSite,
                                              HWND view, EngineHost& host)
 {
     std::unique_ptr<WebKitEngine> engine(new WebKitEngine(presenter, host));
@@ -438,7 +438,7 @@ gboolean WebKitEngine::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data)
 
 }  // namespace
 
-EngineFactory MakeWebKitEngineFactory(display::GtkPresenter& presenter, ViewSiteFactory makeSite)
+EngineFactory MakeWebKitEngineFactory(display::ForeignViewHost& presenter, ViewSiteFactory makeSite)
 {
     PrewarmWebProcess();
     return [&presenter, makeSite = std::move(makeSite)](HWND view, EngineHost& host) {

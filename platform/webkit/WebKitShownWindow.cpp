@@ -1,4 +1,4 @@
-#include "platform/gtk/WebKitShownWindow.h"
+#include "platform/webkit/WebKitShownWindow.h"
 
 #include <webkit2/webkit2.h>
 

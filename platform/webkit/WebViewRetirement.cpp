@@ -1,4 +1,4 @@
-#include "platform/gtk/WebViewRetirement.h"
+#include "platform/webkit/WebViewRetirement.h"
 
 #include <webkit2/webkit2.h>
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/WebKitFullScreen.h"
+#include "platform/webkit/WebKitFullScreen.h"
 
 #include <webkit2/webkit2.h>
 

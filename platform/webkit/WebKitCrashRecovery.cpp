@@ -1,6 +1,6 @@
-#include "platform/gtk/WebKitCrashRecovery.h"
+#include "platform/webkit/WebKitCrashRecovery.h"
 
-#include "platform/gtk/WebKitErrorPage.h"
+#include "platform/webkit/WebKitErrorPage.h"
 
 #include <webkit2/webkit2.h>
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/WebProcessMemory.h"
+#include "platform/webkit/WebProcessMemory.h"
 
 #include <webkit2/webkit2.h>
 

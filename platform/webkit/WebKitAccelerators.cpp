@@ -1,4 +1,4 @@
-#include "platform/gtk/WebKitAccelerators.h"
+#include "platform/webkit/WebKitAccelerators.h"
 
 #include <webkit2/webkit2.h>
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/WebKitErrorPage.h"
+#include "platform/webkit/WebKitErrorPage.h"
 
 #include <webkit2/webkit2.h>
 

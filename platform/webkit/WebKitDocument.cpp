@@ -1,4 +1,4 @@
-#include "platform/gtk/WebKitDocument.h"
+#include "platform/webkit/WebKitDocument.h"
 
 #include "platform/web/OleAuto.h"
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/WebKitDownloadNotice.h"
+#include "platform/webkit/WebKitDownloadNotice.h"
 
 #include <gtk/gtk.h>
 

@@ -38,7 +38,7 @@
 #include "platform/web/ViewSite.h"
 
 namespace display {
-class GtkPresenter;
+class ForeignViewHost;
 }
 
 namespace web {
@@ -46,6 +46,6 @@ namespace web {
 // A factory for engines over `presenter`, which must outlive every engine;
 // each engine's inner window comes from `makeSite` (the window system's side
 // of the view).
-[[nodiscard]] EngineFactory MakeWebKitEngineFactory(display::GtkPresenter& presenter, ViewSiteFactory makeSite);
+[[nodiscard]] EngineFactory MakeWebKitEngineFactory(display::ForeignViewHost& presenter, ViewSiteFactory makeSite);
 
 }  // namespace web

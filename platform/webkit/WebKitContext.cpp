@@ -1,8 +1,8 @@
-#include "platform/gtk/WebKitContext.h"
+#include "platform/webkit/WebKitContext.h"
 
-#include "platform/gtk/CookieStoreCheck.h"
-#include "platform/gtk/WebKitSound.h"
-#include "platform/gtk/WebProcessMemory.h"
+#include "platform/webkit/CookieStoreCheck.h"
+#include "platform/webkit/WebKitSound.h"
+#include "platform/webkit/WebProcessMemory.h"
 
 #include <webkit2/webkit2.h>
 

@@ -1,6 +1,6 @@
-#include "platform/gtk/WebKitScriptDialogs.h"
+#include "platform/webkit/WebKitScriptDialogs.h"
 
-#include "platform/gtk/WebKitShownWindow.h"
+#include "platform/webkit/WebKitShownWindow.h"
 
 #include <webkit2/webkit2.h>
 

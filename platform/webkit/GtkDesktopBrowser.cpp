@@ -1,4 +1,4 @@
-#include "platform/gtk/GtkDesktopBrowser.h"
+#include "platform/webkit/GtkDesktopBrowser.h"
 
 #include <gio/gdesktopappinfo.h>
 #include <gtk/gtk.h>

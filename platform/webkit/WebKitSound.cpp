@@ -1,4 +1,4 @@
-#include "platform/gtk/WebKitSound.h"
+#include "platform/webkit/WebKitSound.h"
 
 #include <webkit2/webkit2.h>
 
