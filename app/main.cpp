@@ -70,8 +70,20 @@ int main(int argc, char** argv)
 #elif defined(VARNEK_GTK_BACKEND)
     // Never destroyed: the close button leaves through exit(0), and the
     // window system may still report to its presenter while static objects
-    // are being destroyed.
-    display::GtkPresenter* presenter = display::GtkPresenter::Create().release();
+    // are being destroyed. The engine's views are made on the UI thread from
+    // its main loop, by when the presenter is there.
+    display::GtkPresenter* presenter = nullptr;
+    const web::ViewSiteFactory makeSite = web::DeferEngines(&afx::MakeViewSite);
+    const auto startEngine = [&presenter, &makeSite] {
+        display::LoadEngineModule(display::EngineModulePath(), [&presenter, makeSite](display::EngineModuleEntry entry,
+                                                                                      const std::string& error) {
+            if (!entry)
+                std::fprintf(stderr, "varnek: cannot load the web engine, the windows show no pages: %s\n",
+                             error.c_str());
+            web::EnginesArrived(entry ? entry(*presenter, makeSite) : web::EngineFactory());
+        });
+    };
+    presenter = display::GtkPresenter::Create(startEngine).release();
     if (!presenter) {
         std::fprintf(stderr,
                      "varnek: cannot open a display; the launcher needs a graphical session "
@@ -79,13 +91,6 @@ int main(int argc, char** argv)
                      argv[0]);
         return 1;
     }
-    web::ViewSiteFactory makeSite = web::DeferEngines(&afx::MakeViewSite);
-    display::LoadEngineModule(display::EngineModulePath(), [presenter, makeSite](display::EngineModuleEntry entry,
-                                                                                 const std::string& error) {
-        if (!entry)
-            std::fprintf(stderr, "varnek: cannot load the web engine, the windows show no pages: %s\n", error.c_str());
-        web::EnginesArrived(entry ? entry(*presenter, makeSite) : web::EngineFactory());
-    });
     // The windows' class on X11 and application id on Wayland, which the
     // desktop entry's StartupWMClass names.
     display::SetGtkProgramName("varnek");

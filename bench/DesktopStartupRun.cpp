@@ -20,7 +20,10 @@
 // like-for-like peer: the launcher's views paint in software) and with GL,
 // and Chromium in app mode (--app=URL, a fresh --user-data-dir). For each:
 // exec to the first window mapped, exec to the start page request, and the
-// memory of its process tree with the start page; then the ratios of the
+// memory of its process tree with the start page; for a build of the
+// launcher also exec to its window's face on the screen (painted: the
+// pixel at the screen's centre, where the window is centred, no longer the
+// one that was there before the exec); then the ratios of the
 // launcher's medians to each peer's. A peer that is not installed is
 // skipped with a note (tools/install-bench-deps.sh installs them). The
 // floor is an empty GTK window with one web view painting in software
@@ -375,6 +378,38 @@ public:
             XTranslateCoordinates(m_display, w, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
             m_mapped.push_back({w, x, y, attributes.width, attributes.height, HasTitle(w), Clock::now()});
         }
+    }
+
+    // The pixel of the screen at (x, y).
+    unsigned long PixelAt(int x, int y)
+    {
+        XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return 0;
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return pixel;
+    }
+
+    // The screen's centre.
+    std::pair<int, int> Centre() const
+    {
+        const int screen = DefaultScreen(m_display);
+        return {DisplayWidth(m_display, screen) / 2, DisplayHeight(m_display, screen) / 2};
+    }
+
+    // When the pixel at (x, y) stopped being `before`, looking every
+    // millisecond: each look is a round trip the X server answers between
+    // the client's own requests.
+    std::optional<Clock::time_point> WaitForChange(int x, int y, unsigned long before)
+    {
+        const auto end = Clock::now() + kStepDeadline;
+        while (Clock::now() < end) {
+            if (PixelAt(x, y) != before)
+                return Clock::now();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return std::nullopt;
     }
 
     // The first window mapped since `since` matching `pick`, waiting for it.
@@ -745,6 +780,7 @@ std::vector<Client> Clients(const Desk& desk, const Options& options)
 
 struct PeerResult {
     double mappedMs = 0;
+    double paintedMs = 0;  // only a launcher's
     double requestMs = 0;
     TreeMemory memory;
 };
@@ -756,6 +792,8 @@ std::optional<std::string> RunClient(Desk& desk, const Client& client, const std
     if (!watch.Open())
         return "cannot open the virtual display";
     const std::size_t logStart = desk.LogSize();
+    const auto [centreX, centreY] = watch.Centre();
+    const unsigned long before = watch.PixelAt(centreX, centreY);
     const auto start = Clock::now();
     pid_t pid = -1;
     if (client.launcher) {
@@ -776,6 +814,14 @@ std::optional<std::string> RunClient(Desk& desk, const Client& client, const std
         steps.Fail("no window was mapped");
     else
         result.mappedMs = Since(start, mapped->at);
+    if (mapped && client.launcher) {
+        if (mapped->x + mapped->width / 2 != centreX || mapped->y + mapped->height / 2 != centreY)
+            steps.Fail("the main window is not at the screen's centre");
+        else if (const auto painted = watch.WaitForChange(centreX, centreY, before))
+            result.paintedMs = Since(start, *painted);
+        else
+            steps.Fail("the main window's face did not show");
+    }
     std::optional<Clock::time_point> at;
     if (steps.Do("the start page's request",
                  [&] { return (at = desk.Arrival(logStart, kStartPage, 1, true)).has_value(); }))
@@ -792,8 +838,8 @@ int Peers(Desk& desk, const std::string& workDir, const Options& options)
 {
     const std::vector<Client> clients = Clients(desk, options);
     std::map<std::string, std::vector<PeerResult>> results;
-    std::printf("%4s %-20s %8s %8s %9s %9s %5s\n", "run", "client", "mapped", "request", "Pss MiB", "anon MiB",
-                "procs");
+    std::printf("%4s %-20s %8s %8s %8s %9s %9s %5s\n", "run", "client", "mapped", "painted", "request", "Pss MiB",
+                "anon MiB", "procs");
     for (int run = 1; run <= options.runs; ++run) {
         // Each round starts with the next client, so none always runs
         // first or after the same one.
@@ -821,8 +867,9 @@ int Peers(Desk& desk, const std::string& workDir, const Options& options)
                              error->c_str(), runDir.c_str());
                 return 1;
             }
-            std::printf("%4d %-20s %8.1f %8.1f %9.1f %9.1f %5d\n", run, client.name.c_str(), r.mappedMs, r.requestMs,
-                        MiB(r.memory.tree.pssKb), MiB(r.memory.tree.anonKb), r.memory.processes);
+            std::printf("%4d %-20s %8.1f %8.1f %8.1f %9.1f %9.1f %5d\n", run, client.name.c_str(), r.mappedMs,
+                        r.paintedMs, r.requestMs, MiB(r.memory.tree.pssKb), MiB(r.memory.tree.anonKb),
+                        r.memory.processes);
             std::fflush(stdout);
             results[client.name].push_back(r);
         }
@@ -835,6 +882,7 @@ int Peers(Desk& desk, const std::string& workDir, const Options& options)
     };
     const std::vector<Measure> measures = {
         {"exec -> window mapped", "ms", [](const PeerResult& r) { return r.mappedMs; }},
+        {"exec -> launcher painted", "ms", [](const PeerResult& r) { return r.paintedMs; }},
         {"exec -> start page request", "ms", [](const PeerResult& r) { return r.requestMs; }},
         {"Pss, whole tree, start page", "MiB", [](const PeerResult& r) { return MiB(r.memory.tree.pssKb); }},
         {"anonymous Pss, whole tree", "MiB", [](const PeerResult& r) { return MiB(r.memory.tree.anonKb); }},

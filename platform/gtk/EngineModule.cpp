@@ -1,7 +1,9 @@
 #include "platform/gtk/EngineModule.h"
 
-#include <dlfcn.h>
+#include "platform/gtk/GtkX11.h"
+
 #include <glib.h>
+#include <gmodule.h>
 
 #include <climits>
 #include <cstdlib>
@@ -28,14 +30,25 @@ gboolean Deliver(gpointer data)
 
 void Load(Loading* loading)
 {
-    // Never closed: the engine's libraries stay for the process's life.
-    if (void* module = dlopen(loading->path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-        loading->entry = reinterpret_cast<EngineModuleEntry>(dlsym(module, kEngineModuleEntry));
-        if (!loading->entry)
+    // Through GModule, not dlopen: GModule's lock is then taken before the
+    // dynamic linker's, in the order of every other thread, whose GTK looks
+    // up symbols through GModule while libraries linked here run their
+    // constructors, and some of those open modules themselves.
+    GError* error = nullptr;
+    // Lazily bound, as the libraries an executable links are: binding all
+    // of the engine's calls now would take longer than linking them.
+    if (GModule* module = g_module_open_full(
+            loading->path.c_str(), static_cast<GModuleFlags>(G_MODULE_BIND_LAZY | G_MODULE_BIND_LOCAL), &error)) {
+        // The engine's libraries stay for the process's life.
+        g_module_make_resident(module);
+        gpointer entry = nullptr;
+        if (g_module_symbol(module, kEngineModuleEntry, &entry))
+            loading->entry = reinterpret_cast<EngineModuleEntry>(entry);
+        else
             loading->error = loading->path + ": no " + kEngineModuleEntry;
     } else {
-        const char* why = dlerror();
-        loading->error = why ? why : loading->path;
+        loading->error = error ? error->message : loading->path;
+        g_clear_error(&error);
     }
     // To the UI thread's main context, never run here.
     g_idle_add_full(G_PRIORITY_DEFAULT, Deliver, loading, nullptr);
@@ -56,6 +69,9 @@ std::string EngineModulePath()
 
 void LoadEngineModule(const std::string& path, std::function<void(EngineModuleEntry, const std::string&)> loaded)
 {
+    // Whatever this thread would load through the dynamic linker while the
+    // engine is being linked would wait for all of it.
+    LoadXlibsLateLibraries();
     auto* loading = new Loading{path, std::move(loaded), nullptr, {}};
     std::thread(Load, loading).detach();
 }

@@ -14,7 +14,7 @@
 
 namespace display {
 
-std::unique_ptr<GtkPresenter> GtkPresenter::Create()
+std::unique_ptr<GtkPresenter> GtkPresenter::Create(const std::function<void()>& displayOpened)
 {
     PrepareXlibThreads();
     PreferSoftwareRendering();
@@ -23,6 +23,7 @@ std::unique_ptr<GtkPresenter> GtkPresenter::Create()
     ChooseDisplayBackends();
     if (!gtk_init_check(nullptr, nullptr))
         return nullptr;
+    displayOpened();
     // The launcher is DPI-aware: its windows, skins, pages and geometry are
     // in pixels of the device, which neither a desktop scale (GDK_SCALE) nor
     // a text scale (GDK_DPI_SCALE) multiplies; text is laid out at 96 dots

@@ -41,8 +41,10 @@ namespace display {
 
 class GtkPresenter final : public Presenter, public ForeignViewHost {
 public:
-    // Opens the default display; nullptr when there is none.
-    [[nodiscard]] static std::unique_ptr<GtkPresenter> Create();
+    // Opens the default display; nullptr when there is none. Once it is
+    // open, and before GTK loads the desktop's settings and theme,
+    // `displayOpened` is called: what can start beside that starts there.
+    [[nodiscard]] static std::unique_ptr<GtkPresenter> Create(const std::function<void()>& displayOpened);
     ~GtkPresenter() override;
     GtkPresenter(const GtkPresenter&) = delete;
     GtkPresenter& operator=(const GtkPresenter&) = delete;

@@ -377,6 +377,11 @@ gboolean GtkPresenter::Signals::OnMap(GtkWidget* widget, GdkEvent*, gpointer dat
     // An activation that came before the window was mapped takes effect now.
     if (window->presenter->m_active == window->id && window->state != ShowState::Minimized)
         gdk_window_focus(gtk_widget_get_window(widget), GDK_CURRENT_TIME);
+    // The window's face at once, before the events behind the map: one of
+    // them may wait for the engine, still being linked on another thread.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_process_updates(gtk_widget_get_window(widget), TRUE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
     return FALSE;
 }
 

@@ -20,6 +20,19 @@ void PrepareXlibThreads()
 #endif
 }
 
+void LoadXlibsLateLibraries()
+{
+#ifdef GDK_WINDOWING_X11
+    GdkDisplay* display = gdk_display_get_default();
+    if (!GDK_IS_X11_DISPLAY(display))
+        return;
+    Display* xdisplay = gdk_x11_display_get_xdisplay(display);
+    // Xlib tries its cursor library once, when it first notices a bitmap.
+    const Pixmap bitmap = XCreatePixmap(xdisplay, DefaultRootWindow(xdisplay), 1, 1, 1);
+    XFreePixmap(xdisplay, bitmap);
+#endif
+}
+
 bool WindowManagerRunning()
 {
 #ifdef GDK_WINDOWING_X11

@@ -9,6 +9,11 @@ namespace display {
 // must run before GTK opens the display.
 void PrepareXlibThreads();
 
+// Has Xlib load now what it loads through the dynamic linker on the first
+// bitmap a window makes (its cursor library), so that the first window
+// does not wait for a library being linked on another thread.
+void LoadXlibsLateLibraries();
+
 // Whether a window manager runs on the display GTK opened; true on a
 // non-X11 display, where there always is a compositor.
 [[nodiscard]] bool WindowManagerRunning();
