@@ -198,7 +198,7 @@ void DeferredEngine::ViewGone()
 
 }  // namespace
 
-ViewSiteFactory DeferEngines(ViewSiteFactory makeSite)
+ViewSiteFactory DeferEngines(const ViewSiteFactory& makeSite)
 {
     SetEngineFactory([makeSite](HWND view, EngineHost& host) -> std::unique_ptr<Engine> {
         auto engine = std::make_unique<DeferredEngine>(host);

@@ -18,7 +18,7 @@ namespace web {
 // `makeSite`. Returns the site factory the real engines must be made with:
 // it hands a waiting view's window to the engine made for it, and makes new
 // ones through `makeSite` for every other view.
-[[nodiscard]] ViewSiteFactory DeferEngines(ViewSiteFactory makeSite);
+[[nodiscard]] ViewSiteFactory DeferEngines(const ViewSiteFactory& makeSite);
 
 // The engine has come (an empty factory: none will): installs `factory` for
 // every later view and gives each waiting view its engine from it. A view
