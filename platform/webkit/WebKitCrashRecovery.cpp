@@ -95,8 +95,8 @@ void WebKitCrashRecovery::Recover()
     WebKitWebView* view = m_renew();
     if (!view)
         return;
-    if (m_pendingAction == ProcessEndPolicy::Action::ShowError) {
-        m_errorPageLoading = true;
+    m_errorPageLoading = m_pendingAction == ProcessEndPolicy::Action::ShowError;
+    if (m_errorPageLoading) {
         ShowErrorPage(view, PageFailure::ProcessEnded, m_pendingUri, m_pendingReason);
         return;
     }
