@@ -4,15 +4,21 @@
 
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace web {
 
+void ProcessEndPolicy::OnLoaded(Clock::time_point now) { m_loaded = now; }
+
 ProcessEndPolicy::Action ProcessEndPolicy::OnEnded(Clock::time_point now)
 {
-    const bool soon = m_lastEnd && now - *m_lastEnd < kSoonAfter;
-    m_lastEnd = now;
-    return soon ? Action::ShowError : Action::Reload;
+    const std::optional<Clock::duration> ran = m_loaded ? std::optional(now - *m_loaded) : std::nullopt;
+    m_loaded.reset();
+    if (m_ranBeforeEnd && (!ran || *ran < std::clamp(2 * *m_ranBeforeEnd, kSoonAfter, kSettledAfter)))
+        return Action::ShowError;
+    m_ranBeforeEnd = ran.value_or(Clock::duration::zero());
+    return Action::Reload;
 }
 
 WebKitCrashRecovery::WebKitCrashRecovery(RenewView renew) : m_renew(std::move(renew)) {}
@@ -37,10 +43,21 @@ void WebKitCrashRecovery::Watch(WebKitWebView* view)
 
 void WebKitCrashRecovery::OnLoadChanged(WebKitWebView* view, int event, void* data)
 {
-    if (event != WEBKIT_LOAD_COMMITTED)
+    auto* self = static_cast<WebKitCrashRecovery*>(data);
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        const char* uri = webkit_web_view_get_uri(view);
+        self->m_committedUri = uri ? uri : "";
         return;
-    const char* uri = webkit_web_view_get_uri(view);
-    static_cast<WebKitCrashRecovery*>(data)->m_committedUri = uri ? uri : "";
+    }
+    // A load the ended process leaves behind tells nothing of the page that
+    // comes back.
+    if (event != WEBKIT_LOAD_FINISHED || self->m_pending)
+        return;
+    if (self->m_errorPageLoading) {
+        self->m_errorPageLoading = false;
+        return;
+    }
+    self->m_policy.OnLoaded(ProcessEndPolicy::Clock::now());
 }
 
 void WebKitCrashRecovery::OnTerminated(WebKitWebView* view, int reason, void* data)
@@ -78,7 +95,8 @@ void WebKitCrashRecovery::Recover()
     WebKitWebView* view = m_renew();
     if (!view)
         return;
-    if (m_pendingAction == ProcessEndPolicy::Action::ShowError) {
+    m_errorPageLoading = m_pendingAction == ProcessEndPolicy::Action::ShowError;
+    if (m_errorPageLoading) {
         ShowErrorPage(view, PageFailure::ProcessEnded, m_pendingUri, m_pendingReason);
         return;
     }

@@ -229,8 +229,9 @@ TEST_F(BrowserControl, EachWindowComesBackWhenItsWebProcessIsKilled)
 
     // The server list: the same, and the main window's page is untouched
     // unless the two share their process. A shared process ending brings
-    // every view back, each by itself; the main window's last end must then
-    // lie far enough back to count as a first end again.
+    // every view back, each by itself; the main window's page, brought back
+    // by its last end, must then have run long enough since it loaded to
+    // have settled, so that this end counts as a first one again.
     const int startPages = m_desktop.CountRequests(kStartPage);
     const auto now = m_desktop.WebProcesses();
     const bool shared = now == before;

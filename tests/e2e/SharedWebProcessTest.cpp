@@ -2,7 +2,8 @@
 // every window comes back in one new process, not one each; and a page that
 // allocates without end has that process ended by the engine's memory
 // limit, its window coming back and then showing the error page, while the
-// launcher and its other windows go on.
+// launcher and its other windows go on, however long the page takes to
+// reach the limit.
 #include "tests/e2e/DemoPages.h"
 #include "tests/e2e/LauncherTest.h"
 #include "tests/e2e/OwnSite.h"
@@ -12,6 +13,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -27,10 +29,10 @@ constexpr int kGamePageTop = 30;
 
 // Pages that walk the launcher to the game window by themselves, once (a
 // page that comes back after its process ended stays put), and a game page
-// that allocates memory, touched, until its process ends; it stops at
-// 6 GiB, twice the highest limit, so a launcher without one fails the case
-// without taking the machine's memory.
-void WriteRunawaySite(const e2e::OwnSite& site)
+// that allocates 32 MiB, touched, every `blockMs` until its process ends;
+// it stops at 6 GiB, twice the highest limit, so a launcher without one
+// fails the case without taking the machine's memory.
+void WriteRunawaySite(const e2e::OwnSite& site, int blockMs)
 {
     site.Page("/server/client/index.html",
               "if (!localStorage.toList) { localStorage.toList = 1; location.href = 'services.shtml'; }");
@@ -40,7 +42,8 @@ void WriteRunawaySite(const e2e::OwnSite& site)
     site.Page("/game/runaway.html", "var kept = []; setInterval(function () {"
                                     " if (kept.length >= 192) return;"
                                     " var block = new Uint8Array(32 * 1024 * 1024); block.fill(1);"
-                                    " kept.push(block); }, 20);");
+                                    " kept.push(block); }, " +
+                                        std::to_string(blockMs) + ");");
 }
 
 // A case points the launcher at the demo site or at pages of its own.
@@ -53,6 +56,9 @@ protected:
         const std::string shot = m_desktop.Screenshot(name);
         return m_desktop.PixelAt(shot, window.x + x, window.y + y) == colour;
     }
+
+    // The game page runs away at one block every `blockMs`.
+    void RunAway(int blockMs);
 };
 
 TEST_F(SharedWebProcess, AfterItIsKilledEveryWindowComesBackInOneNewProcess)
@@ -92,10 +98,10 @@ TEST_F(SharedWebProcess, AfterItIsKilledEveryWindowComesBackInOneNewProcess)
         << "the game page came back without the keyboard";
 }
 
-TEST_F(SharedWebProcess, ARunawayPageIsEndedByTheEnginesMemoryLimitAndTheLauncherGoesOn)
+void SharedWebProcess::RunAway(int blockMs)
 {
     e2e::OwnSite site(m_desktop.WorkDir() + "/runaway");
-    WriteRunawaySite(site);
+    WriteRunawaySite(site, blockMs);
     const auto error = site.Start();
     ASSERT_FALSE(error.has_value()) << *error;
     ASSERT_TRUE(m_desktop.StartLauncher({site.WebHostSetting()})) << m_desktop.Error();
@@ -124,5 +130,11 @@ TEST_F(SharedWebProcess, ARunawayPageIsEndedByTheEnginesMemoryLimitAndTheLaunche
     EXPECT_TRUE(Eventually([&] { return m_desktop.WebProcesses().size() == 1; }));
     EXPECT_NE(m_desktop.WebProcesses(), first);
 }
+
+TEST_F(SharedWebProcess, ARunawayPageIsEndedByTheEnginesMemoryLimitAndTheLauncherGoesOn) { RunAway(20); }
+
+// As on a slow machine: the page takes about 15 s to reach the highest
+// limit, each time it loads, and is not loaded into a third end.
+TEST_F(SharedWebProcess, APageThatRunsAwaySlowlyEndsOnTheErrorPageToo) { RunAway(150); }
 
 }  // namespace
