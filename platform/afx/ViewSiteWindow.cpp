@@ -2,6 +2,7 @@
 
 #include "platform/win/base/WinBase.h"
 #include "platform/win/gdi/Surface.h"
+#include "platform/win/gdi/WinGdi.h"
 #include "platform/win/user/WinUser.h"
 #include "platform/win/user/WindowSystem.h"
 
@@ -26,6 +27,7 @@ public:
     std::optional<web::ViewPlace> Placement() const override;
     void SetBounds(const RECT& rect) override;
     void FocusFromPage() override;
+    void SetBackground(COLORREF colour) override;
 
 private:
     static void RegisterInnerClass();
@@ -33,6 +35,7 @@ private:
 
     web::ViewEvents& m_events;
     HWND m_hwnd = nullptr;
+    HBRUSH m_hbrBackground = nullptr;
 };
 
 // Into whichever window system is installed now; a second registration
@@ -63,6 +66,8 @@ bool ViewSiteWindow::Build(HWND view)
 
 ViewSiteWindow::~ViewSiteWindow()
 {
+    if (m_hbrBackground)
+        ::DeleteObject(m_hbrBackground);
     if (!m_hwnd)
         return;
     // Ended while an ancestor is being destroyed (the view ends its engine
@@ -104,6 +109,17 @@ void ViewSiteWindow::FocusFromPage()
         ::SetFocus(m_hwnd);
 }
 
+void ViewSiteWindow::SetBackground(COLORREF colour)
+{
+    if (HBRUSH brush = ::CreateSolidBrush(colour)) {
+        if (m_hbrBackground)
+            ::DeleteObject(m_hbrBackground);
+        m_hbrBackground = brush;
+    }
+    if (m_hwnd)
+        ::InvalidateRect(m_hwnd, nullptr, TRUE);
+}
+
 LRESULT CALLBACK ViewSiteWindow::InnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     auto* site = reinterpret_cast<ViewSiteWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -116,6 +132,26 @@ LRESULT CALLBACK ViewSiteWindow::InnerProc(HWND hwnd, UINT msg, WPARAM wParam, L
         case WM_SETFOCUS:
             site->m_events.ViewFocused();
             return 0;
+        case WM_ERASEBKGND:
+            if (site->m_hbrBackground) {
+                RECT client{};
+                ::GetClientRect(hwnd, &client);
+                ::FillRect(reinterpret_cast<HDC>(wParam), &client, site->m_hbrBackground);
+                return 1;
+            }
+            break;
+        case WM_PAINT:
+            // Painted, not only erased: the view's parent may have drawn
+            // over this window's place since.
+            if (site->m_hbrBackground) {
+                PAINTSTRUCT ps{};
+                if (HDC hdc = ::BeginPaint(hwnd, &ps)) {
+                    ::FillRect(hdc, &ps.rcPaint, site->m_hbrBackground);
+                    ::EndPaint(hwnd, &ps);
+                }
+                return 0;
+            }
+            break;
         case WM_KEYDOWN:
         case WM_KEYUP:
         case WM_SYSKEYDOWN:

@@ -1,5 +1,8 @@
 #include "platform/web/DeferredEngine.h"
 
+#include "platform/web/HostBackground.h"
+#include "platform/win/base/WinBase.h"
+
 #include <utility>
 #include <vector>
 
@@ -20,6 +23,16 @@ DeferredEngine*& HandingOver()
 {
     static DeferredEngine* engine = nullptr;
     return engine;
+}
+
+// The host style as far as a colour can be read from it: its ASCII, which
+// is all that selectors, property names and colours are written in.
+std::string AsciiOf(const WCHAR* text)
+{
+    std::string ascii;
+    for (; *text; ++text)
+        ascii.push_back(*text < 0x80 ? static_cast<char>(*text) : '?');
+    return ascii;
 }
 
 // A navigation with its own copies of what the request only points to.
@@ -88,6 +101,7 @@ public:
     std::optional<ViewPlace> Placement() const override { return m_site->Placement(); }
     void SetBounds(const RECT& rect) override { m_site->SetBounds(rect); }
     void FocusFromPage() override { m_site->FocusFromPage(); }
+    void SetBackground(COLORREF colour) override { m_site->SetBackground(colour); }
 
 private:
     DeferredEngine& m_owner;
@@ -108,6 +122,15 @@ bool DeferredEngine::Build(const ViewSiteFactory& makeSite, HWND view)
     m_site = makeSite(view, *this);
     if (!m_site)
         return false;
+    // The page's place shows the host's page colour from the first paint.
+    DOCHOSTUIINFO info{};
+    info.cbSize = sizeof info;
+    m_host.GetHostInfo(&info);
+    const std::string css = info.pchHostCss ? AsciiOf(info.pchHostCss) : std::string();
+    CoTaskMemFree(info.pchHostCss);
+    CoTaskMemFree(info.pchHostNS);
+    if (const std::optional<COLORREF> colour = HostBackground(css))
+        m_site->SetBackground(*colour);
     Waiting().push_back(this);
     return true;
 }

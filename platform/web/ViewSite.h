@@ -57,6 +57,9 @@ public:
     // report for a window merely getting the display's focus activates
     // nothing behind the window system's back.
     virtual void FocusFromPage() = 0;
+    // What the window shows where no page has painted yet (the host
+    // style's page colour); before this, whatever lies under it.
+    virtual void SetBackground(COLORREF colour) = 0;
 };
 
 // Makes the site of an engine inside `view` reporting to `events` (which

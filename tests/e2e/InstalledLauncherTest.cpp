@@ -1,8 +1,9 @@
 // The launcher as the desktop starts it: installed by the build's install
 // script into a scratch prefix in the work folder, run as its desktop entry's Exec line says, its
-// windows matched to the entry by their WM_CLASS; and the setting taken in
+// windows matched to the entry by their WM_CLASS; the setting taken in
 // the canonical form the engine reports, so a host name in capitals still
-// hands over to the server list.
+// hands over to the server list; and a launcher whose web engine is missing
+// from beside it, which says so and still shows and closes its window.
 #include "tests/e2e/DemoPages.h"
 #include "tests/e2e/Desktop.h"
 #include "tests/e2e/LauncherTest.h"
@@ -100,6 +101,31 @@ TEST_F(InstalledLauncher, HostNameInCapitalsStillHandsOverToTheServerList)
     if (list)
         ScreenshotWhenPainted("01-server-list", *list);
     EXPECT_EQ(m_desktop.CountRequests("/server/client/services.shtml"), 1);
+}
+
+TEST_F(InstalledLauncher, WithoutItsEngineModuleItSaysSoShowsItsSkinAndCloses)
+{
+    // The executable alone, without the lib/varnek/ its engine lies in.
+    const std::string bin = m_desktop.WorkDir() + "/bare/bin";
+    std::filesystem::create_directories(bin);
+    std::filesystem::copy_file(VARNEK_LAUNCHER_PATH, bin + "/varnek");
+    ASSERT_TRUE(m_desktop.StartLauncher(bin + "/varnek", "127.0.0.1")) << m_desktop.Error();
+    std::optional<WindowGeometry> main;
+    ASSERT_TRUE(Eventually([&] { return (main = FindWindow(m_desktop, true)).has_value(); })) << "no main window";
+    ASSERT_TRUE(Eventually([&] {
+        return m_desktop.LauncherOutput().find("varnek: cannot load the web engine") != std::string::npos;
+    })) << m_desktop.LauncherOutput();
+    // The page's place keeps the host style's colour, and nothing was asked
+    // of the server.
+    const std::optional<std::string> shot = m_desktop.ScreenshotWhen("01-without-engine", [&](const std::string& png) {
+        return m_desktop.PixelAt(png, main->x + e2e::kPageX, main->y + e2e::kPageY) == "srgb(255,204,204)";
+    });
+    EXPECT_TRUE(shot.has_value()) << "the page's place does not show the host colour";
+    EXPECT_EQ(m_desktop.CountRequests("/"), 0);
+
+    ASSERT_TRUE(m_desktop.ClickUntil(main->x + e2e::kSkinCloseX, main->y + e2e::kSkinCloseY,
+                                     [&] { return m_desktop.LauncherExitStatus(1).has_value(); }));
+    EXPECT_EQ(m_desktop.LauncherExitStatus(), 0);
 }
 
 }  // namespace

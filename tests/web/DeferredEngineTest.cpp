@@ -3,17 +3,21 @@
 #include "platform/web/DeferredEngine.h"
 
 #include "platform/afx/ViewSiteWindow.h"
+#include "platform/win/base/WinBase.h"
 #include "platform/win/user/WinUser.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+// A host whose style gives the page a colour, as the launcher's does.
 class NullHost final : public web::EngineHost {
 public:
     web::NavigationVerdict BeforeNavigate(const web::NavigationRequest&) override
@@ -21,7 +25,13 @@ public:
         return web::NavigationVerdict::Proceed;
     }
     void DocumentComplete(WStringView) override {}
-    HRESULT GetHostInfo(DOCHOSTUIINFO*) override { return S_OK; }
+    HRESULT GetHostInfo(DOCHOSTUIINFO* pInfo) override
+    {
+        constexpr WCHAR kCss[] = WTEXT("BODY {background-color:#ffcc99}");
+        pInfo->pchHostCss = static_cast<OLECHAR*>(CoTaskMemAlloc(sizeof kCss));
+        std::copy(std::begin(kCss), std::end(kCss), pInfo->pchHostCss);
+        return S_OK;
+    }
     HRESULT ShowContextMenu(DWORD, POINT) override { return S_FALSE; }
 };
 
@@ -128,6 +138,11 @@ TEST_F(DeferredEngineTest, AWaitingViewGetsItsEngineOverItsOwnWindowWithTheNavig
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(GetParent(inner), view);
     EXPECT_TRUE(IsWindowVisible(inner));
+    // Until a page paints, its place has the host style's colour.
+    m_world.Pump();
+    RECT placed{};
+    GetWindowRect(inner, &placed);
+    EXPECT_EQ(m_world.CaptureScreen().At(placed.left + 150, placed.top + 100), 0xffcc99u);
 
     {
         // The request only points to its text and data, which go before the engine comes.

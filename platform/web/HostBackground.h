@@ -1,0 +1,26 @@
+// The background colour a host style sheet gives the page's body, which a
+// view shows until its page paints: a new window's first frame then shows
+// the colour the page will show, not a blank one.
+#pragma once
+
+#include "platform/win/base/WinDef.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace web {
+
+// The values of every `background-color` (and `background`) of the rules
+// for BODY in `css`, in order, in lower case and without `!important`.
+[[nodiscard]] std::vector<std::string> BodyBackgrounds(std::string_view css);
+
+// A colour in the forms a host style sheet writes: #rgb, #rrggbb and
+// rgb(r, g, b); nullopt for anything else.
+[[nodiscard]] std::optional<COLORREF> CssColour(std::string_view value);
+
+// The last of the body's backgrounds that is such a colour.
+[[nodiscard]] std::optional<COLORREF> HostBackground(std::string_view css);
+
+}  // namespace web
