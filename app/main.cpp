@@ -14,9 +14,9 @@
 // for it, so the main window shows its skin while the engine's libraries
 // are linked. A module that cannot be loaded is reported and leaves the
 // windows without pages. The backend knows neither the window system nor
-// the framework; this is where they meet. The command line goes to the window system (for
-// GetCommandLineW and the restart registration); then the framework runs the
-// application object.
+// the framework; this is where they meet. The command line goes to the
+// window system (for GetCommandLineW and the restart registration); then
+// the framework runs the application object.
 // On Windows the system is the window system and the display; the entry
 // installs the engine over the system's browser control, when the build has
 // it, and runs the application object.

@@ -132,17 +132,9 @@ LRESULT CALLBACK ViewSiteWindow::InnerProc(HWND hwnd, UINT msg, WPARAM wParam, L
         case WM_SETFOCUS:
             site->m_events.ViewFocused();
             return 0;
-        case WM_ERASEBKGND:
-            if (site->m_hbrBackground) {
-                RECT client{};
-                ::GetClientRect(hwnd, &client);
-                ::FillRect(reinterpret_cast<HDC>(wParam), &client, site->m_hbrBackground);
-                return 1;
-            }
-            break;
         case WM_PAINT:
-            // Painted, not only erased: the view's parent may have drawn
-            // over this window's place since.
+            // Painted, not erased: the view's parent may have drawn over
+            // this window's place after the erase.
             if (site->m_hbrBackground) {
                 PAINTSTRUCT ps{};
                 if (HDC hdc = ::BeginPaint(hwnd, &ps)) {

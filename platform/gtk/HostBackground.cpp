@@ -6,13 +6,12 @@ namespace display {
 
 std::optional<GdkRGBA> HostBackground(std::string_view css)
 {
-    const std::vector<std::string> values = web::BodyBackgrounds(css);
-    for (auto it = values.rbegin(); it != values.rend(); ++it) {
+    return web::LastBodyBackground(css, [](const std::string& value) -> std::optional<GdkRGBA> {
         GdkRGBA colour{};
-        if (gdk_rgba_parse(&colour, it->c_str()))
-            return colour;
-    }
-    return std::nullopt;
+        if (!gdk_rgba_parse(&colour, value.c_str()))
+            return std::nullopt;
+        return colour;
+    });
 }
 
 }  // namespace display

@@ -1,5 +1,6 @@
 #include "platform/scripted/ScriptedEngine.h"
 
+#include "platform/web/HostBackground.h"
 #include "platform/web/MsHtml.h"
 #include "platform/web/OleAuto.h"
 #include "platform/win/base/WinBase.h"
@@ -271,39 +272,6 @@ void RegisterPageClass()
 
 }  // namespace
 
-std::optional<COLORREF> BodyBackgroundFromCss(std::u16string_view css)
-{
-    std::u16string lower(css);
-    for (char16_t& c : lower) {
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c - u'A' + u'a');
-    }
-    std::size_t at = lower.find(u"background-color");
-    if (at == std::u16string::npos)
-        return std::nullopt;
-    at = lower.find(u':', at);
-    if (at == std::u16string::npos)
-        return std::nullopt;
-    ++at;
-    while (at < lower.size() && lower[at] == u' ')
-        ++at;
-    if (at + 7 > lower.size() || lower[at] != u'#')
-        return std::nullopt;
-    unsigned value = 0;
-    for (std::size_t i = at + 1; i < at + 7; ++i) {
-        const char16_t c = lower[i];
-        unsigned digit;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else
-            return std::nullopt;
-        value = value * 16 + digit;
-    }
-    return RGB((value >> 16) & 0xff, (value >> 8) & 0xff, value & 0xff);
-}
-
 ScriptedEngine::ScriptedEngine(std::shared_ptr<SiteState> site, HWND view, EngineHost& host, HWND window)
     : m_site(std::move(site)),
       m_view(view),
@@ -437,7 +405,7 @@ std::shared_ptr<ScriptedDocument> ScriptedEngine::SetUpDocument(const std::u16st
     CoTaskMemFree(info.pchHostCss);
     CoTaskMemFree(info.pchHostNS);
     if (SUCCEEDED(record.result) && record.hostCss)
-        document->hostBackground = BodyBackgroundFromCss(*record.hostCss);
+        document->hostBackground = HostBackground(WStringView(*record.hostCss));
     m_hostInfos.push_back(std::move(record));
     return document;
 }

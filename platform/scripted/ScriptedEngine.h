@@ -243,7 +243,4 @@ private:
     std::shared_ptr<ScriptedEngine::SiteState> m_state;
 };
 
-// The colour a style sheet gives BODY's background-color ("#rrggbb"), if any.
-[[nodiscard]] std::optional<COLORREF> BodyBackgroundFromCss(std::u16string_view css);
-
 }  // namespace web

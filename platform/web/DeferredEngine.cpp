@@ -25,16 +25,6 @@ DeferredEngine*& HandingOver()
     return engine;
 }
 
-// The host style as far as a colour can be read from it: its ASCII, which
-// is all that selectors, property names and colours are written in.
-std::string AsciiOf(const WCHAR* text)
-{
-    std::string ascii;
-    for (; *text; ++text)
-        ascii.push_back(*text < 0x80 ? static_cast<char>(*text) : '?');
-    return ascii;
-}
-
 // A navigation with its own copies of what the request only points to.
 struct KeptNavigation {
     WString url;
@@ -75,7 +65,6 @@ private:
     EngineHost& m_host;
     HWND m_view = nullptr;
     std::unique_ptr<ViewSite> m_site;
-    bool m_windowGone = false;
     // The real engine and the events of its site, once it has come.
     std::unique_ptr<Engine> m_engine;
     ViewEvents* m_engineEvents = nullptr;
@@ -126,10 +115,11 @@ bool DeferredEngine::Build(const ViewSiteFactory& makeSite, HWND view)
     DOCHOSTUIINFO info{};
     info.cbSize = sizeof info;
     m_host.GetHostInfo(&info);
-    const std::string css = info.pchHostCss ? AsciiOf(info.pchHostCss) : std::string();
+    const std::optional<COLORREF> colour =
+        info.pchHostCss ? HostBackground(WStringView(info.pchHostCss)) : std::nullopt;
     CoTaskMemFree(info.pchHostCss);
     CoTaskMemFree(info.pchHostNS);
-    if (const std::optional<COLORREF> colour = HostBackground(css))
+    if (colour)
         m_site->SetBackground(*colour);
     Waiting().push_back(this);
     return true;
@@ -137,7 +127,8 @@ bool DeferredEngine::Build(const ViewSiteFactory& makeSite, HWND view)
 
 void DeferredEngine::Arrive(const EngineFactory& factory)
 {
-    if (!factory || m_windowGone || !m_site)
+    // A view whose window went before the engine came gets none.
+    if (!factory || !m_site || !m_site->Window())
         return;
     HandingOver() = this;
     std::unique_ptr<Engine> engine = factory(m_view, m_host);
@@ -214,7 +205,6 @@ void DeferredEngine::ViewFocused()
 
 void DeferredEngine::ViewGone()
 {
-    m_windowGone = true;
     if (m_engineEvents)
         m_engineEvents->ViewGone();
 }

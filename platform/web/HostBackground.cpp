@@ -112,12 +112,16 @@ std::optional<COLORREF> CssColour(std::string_view value)
 
 std::optional<COLORREF> HostBackground(std::string_view css)
 {
-    const std::vector<std::string> values = BodyBackgrounds(css);
-    for (auto it = values.rbegin(); it != values.rend(); ++it) {
-        if (const std::optional<COLORREF> colour = CssColour(*it))
-            return colour;
-    }
-    return std::nullopt;
+    return LastBodyBackground(css, [](std::string_view value) { return CssColour(value); });
+}
+
+std::optional<COLORREF> HostBackground(WStringView css)
+{
+    std::string ascii;
+    ascii.reserve(css.size());
+    for (const WCHAR c : css)
+        ascii.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    return HostBackground(std::string_view(ascii));
 }
 
 }  // namespace web

@@ -20,7 +20,22 @@ namespace web {
 // rgb(r, g, b); nullopt for anything else.
 [[nodiscard]] std::optional<COLORREF> CssColour(std::string_view value);
 
-// The last of the body's backgrounds that is such a colour.
+// The last of the body's backgrounds that `parse` makes a colour of; each
+// engine parses with what its toolkit knows of colours.
+template <class Parse>
+[[nodiscard]] auto LastBodyBackground(std::string_view css, Parse parse) -> decltype(parse(std::string()))
+{
+    const std::vector<std::string> values = BodyBackgrounds(css);
+    for (auto it = values.rbegin(); it != values.rend(); ++it) {
+        if (auto colour = parse(*it))
+            return colour;
+    }
+    return std::nullopt;
+}
+
+// The last of the body's backgrounds that is a colour CssColour reads, in
+// a style sheet as the host gives it (only its ASCII can spell a colour).
 [[nodiscard]] std::optional<COLORREF> HostBackground(std::string_view css);
+[[nodiscard]] std::optional<COLORREF> HostBackground(WStringView css);
 
 }  // namespace web
