@@ -398,18 +398,19 @@ public:
         return {DisplayWidth(m_display, screen) / 2, DisplayHeight(m_display, screen) / 2};
     }
 
-    // When the pixel at (x, y) stopped being `before`, looking every
-    // millisecond: each look is a round trip the X server answers between
+    // When the pixel at (x, y) stopped being `before`, looked at as often
+    // as a map is: each look is a round trip the X server answers between
     // the client's own requests.
     std::optional<Clock::time_point> WaitForChange(int x, int y, unsigned long before)
     {
-        const auto end = Clock::now() + kStepDeadline;
-        while (Clock::now() < end) {
-            if (PixelAt(x, y) != before)
-                return Clock::now();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return std::nullopt;
+        std::optional<Clock::time_point> changed;
+        WaitFor([&] {
+            if (PixelAt(x, y) == before)
+                return false;
+            changed = Clock::now();
+            return true;
+        });
+        return changed;
     }
 
     // The first window mapped since `since` matching `pick`, waiting for it.
