@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -44,6 +47,23 @@ protected:
         return std::nullopt;
     }
 
+    // The request log once it holds every one of `lines`, or as it is after
+    // a generous deadline: the server writes a request's line only after it
+    // has answered it.
+    std::string LogOnceItHolds(const std::vector<std::string>& lines) const
+    {
+        const auto end = Clock::now() + std::chrono::seconds(30);
+        std::string log;
+        while (Clock::now() < end) {
+            log = childproc::ReadFile(m_workDir + "/requests.log");
+            if (std::all_of(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return log.find(line) != std::string::npos; }))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return log;
+    }
+
     std::string m_workDir;
     pid_t m_first = -1;
     pid_t m_second = -1;
@@ -65,14 +85,16 @@ TEST_F(DemoServer, ASecondServerOnABusyPortFailsAndSaysWhyWhileTheFirstKeepsEver
 
     // Every request reaches the first: none is split off to a second.
     httplib::Client client("127.0.0.1", port);
+    std::vector<std::string> lines;
     for (int i = 0; i < 8; ++i) {
         const auto res = client.Get("/server/client/notice.html?n=" + std::to_string(i));
         ASSERT_TRUE(res) << i;
         EXPECT_EQ(res->status, 200);
+        lines.push_back("GET /server/client/notice.html?n=" + std::to_string(i) + " 200");
     }
-    const std::string log = childproc::ReadFile(m_workDir + "/requests.log");
-    for (int i = 0; i < 8; ++i)
-        EXPECT_NE(log.find("GET /server/client/notice.html?n=" + std::to_string(i) + " 200"), std::string::npos) << i;
+    const std::string log = LogOnceItHolds(lines);
+    for (const std::string& line : lines)
+        EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
 // The end-to-end tests stop the server for an outage and start it again on
